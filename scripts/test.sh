@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds and runs every test configuration:
+#   1. the tests, the host test and a short benchmark run (RelWithDebInfo);
+#   2. the tests with AddressSanitizer and UndefinedBehaviorSanitizer (Debug);
+#   3. the threading tests with ThreadSanitizer;
+#   4. the libFuzzer targets for a bounded time (clang).
+# TESSARA_TEST_CONFIGS picks configurations (default "main asan tsan fuzz").
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+builds="${TESSARA_BUILD_ROOT:-$root/build}"
+configs="${TESSARA_TEST_CONFIGS:-main asan tsan fuzz}"
+jobs="$(nproc)"
+fuzz_seconds="${TESSARA_FUZZ_SECONDS:-60}"
+
+"$root/scripts/install-deps.sh"
+
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
+
+configure_and_build() {
+    local dir="$1"
+    shift
+    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" --parallel "$jobs"
+}
+
+run_ctest() {
+    local dir="$1"
+    shift
+    "$root/scripts/with-display.sh" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" "$@"
+}
+
+for config in $configs; do
+    echo "=== $config ==="
+    case "$config" in
+        main)
+            configure_and_build "$builds/ci-main" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+                -DTESSARA_BUILD_TESTS=ON -DTESSARA_BUILD_BENCHMARKS=ON
+            run_ctest "$builds/ci-main"
+            if [ -x "$builds/ci-main/tessara_benchmarks" ]; then
+                "$root/scripts/with-display.sh" "$builds/ci-main/tessara_benchmarks" --benchmark_min_time=0.05
+            fi
+            ;;
+        asan)
+            configure_and_build "$builds/ci-asan" -DCMAKE_BUILD_TYPE=Debug -DTESSARA_BUILD_TESTS=ON \
+                -DTESSARA_BUILD_PLUGIN_FORMATS=OFF -DTESSARA_SANITIZER=address
+            run_ctest "$builds/ci-asan"
+            ;;
+        tsan)
+            configure_and_build "$builds/ci-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARA_BUILD_TESTS=ON \
+                -DTESSARA_BUILD_PLUGIN_FORMATS=OFF -DTESSARA_SANITIZER=thread
+            run_ctest "$builds/ci-tsan" -R 'Concurrency'
+            ;;
+        fuzz)
+            if ! ls "$root"/tests/fuzz/*.cpp >/dev/null 2>&1; then
+                echo "no fuzz targets"
+                continue
+            fi
+            CC=clang CXX=clang++ configure_and_build "$builds/ci-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+                -DTESSARA_BUILD_PLUGIN_FORMATS=OFF -DTESSARA_BUILD_FUZZERS=ON
+            for fuzzer in "$builds"/ci-fuzz/fuzz_*; do
+                [ -x "$fuzzer" ] || continue
+                name="$(basename "$fuzzer")"
+                corpus="$builds/ci-fuzz/corpus/$name"
+                mkdir -p "$corpus"
+                cp -r "$root/tests/fuzz/corpus/$name/." "$corpus/" 2>/dev/null || true
+                echo "--- $name (${fuzz_seconds}s)"
+                "$root/scripts/with-display.sh" "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 \
+                    -rss_limit_mb=2048 -print_final_stats=1 "$corpus"
+            done
+            ;;
+        *)
+            echo "error: unknown test configuration '$config'" >&2
+            exit 1
+            ;;
+    esac
+done
+
+echo "All test configurations passed: $configs"

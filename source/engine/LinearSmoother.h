@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+/**
+    A control value that moves linearly to a new target over a fixed number of
+    samples. Used for every audible control of the engine; runs on the audio thread,
+    allocates nothing.
+*/
+class LinearSmoother
+{
+public:
+    LinearSmoother() = default;
+
+    /** Sets the ramp length for a sample rate and time (computed in double precision)
+        and ends any running ramp at its target. */
+    void reset (double newSampleRate, double seconds) noexcept;
+
+    /** Starts a ramp to a new target; a value equal to the target changes nothing. */
+    void setTargetValue (float value) noexcept;
+
+    /** Advances one sample and returns the value. */
+    float getNextValue() noexcept;
+
+    void setCurrentAndTargetValue (float value) noexcept;
+
+    bool isMoving() const noexcept { return countdown > 0; }
+    float getCurrentValue() const noexcept { return isMoving() ? current : target; }
+    float getTargetValue() const noexcept { return target; }
+    int32_t getNumSteps() const noexcept { return steps; }
+    int32_t getCountdown() const noexcept { return countdown; }
+    double getSampleRate() const noexcept { return sampleRate; }
+
+    /** Changes the ramp length only; a running ramp finishes with its old step. */
+    void setNumSteps (int32_t newSteps) noexcept { steps = newSteps; }
+
+    static int32_t stepsFor (double sampleRate, double seconds) noexcept;
+
+private:
+    double sampleRate = 44100.0;
+    float current = 0.01f;
+    float target = 0.01f;
+    float step = 0.0f;
+    int32_t countdown = -1;
+    int32_t steps = 441;
+};

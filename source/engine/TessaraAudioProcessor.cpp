@@ -1,0 +1,713 @@
+#include "engine/TessaraAudioProcessor.h"
+
+#include "editor/TessaraProcessorEditor.h"
+#include "engine/ParameterCurves.h"
+#include "engine/SyncRates.h"
+#include "services/ProductInfo.h"
+
+#include <random>
+
+namespace P = ParameterIndex;
+
+namespace
+{
+juce::int64 makeSeed()
+{
+    // Every generator of every instance gets its own sequence.
+    static std::random_device device;
+    return (static_cast<juce::int64> (device()) << 32) ^ static_cast<juce::int64> (device());
+}
+
+/** Wave choices: the last row whose threshold the value reaches wins. */
+struct WaveRow
+{
+    double from;
+    int shapeOrMode;
+    int waveIndex;
+};
+
+constexpr WaveRow lfoWaves[] = { { 0.0, 0, 0 }, { 0.19, 1, 1 }, { 0.39, 3, 2 }, { 0.59, 2, 3 }, { 0.79, 7, 4 }, { 0.99, 4, 5 } };
+constexpr WaveRow vowelWaves[] = { { 0.0, 10, 0 }, { 0.19, 11, 1 }, { 0.39, 12, 2 }, { 0.59, 13, 3 }, { 0.79, 4, 4 } };
+
+template <size_t N>
+const WaveRow& waveRowFor (const WaveRow (&rows)[N], float v)
+{
+    size_t chosen = 0;
+
+    for (size_t i = 0; i < N; ++i)
+        if (static_cast<double> (v) >= rows[i].from)
+            chosen = i;
+
+    return rows[chosen];
+}
+
+const juce::StringArray& defaultVowelNames()
+{
+    static const juce::StringArray names { "ah", "e", "ee", "u", "o", "i", "ae", "aw", "a", "er" };
+    return names;
+}
+} // namespace
+
+//==============================================================================
+const TessaraAudioProcessor::FormantTable& TessaraAudioProcessor::getBuiltInFormants() noexcept
+{
+    static const FormantTable table { { // Male
+                                        { { { 700, 1200, 2600 },
+                                            { 530, 1500, 2500 },
+                                            { 300, 1950, 2750 },
+                                            { 400, 720, 2500 },
+                                            { 350, 640, 2550 },
+                                            { 375, 1810, 2500 },
+                                            { 620, 1490, 2250 },
+                                            { 610, 1000, 2600 },
+                                            { 500, 1200, 2675 },
+                                            { 400, 1150, 2500 } } },
+                                        // Female
+                                        { { { 700, 1300, 3250 },
+                                            { 550, 1750, 3250 },
+                                            { 400, 2250, 3300 },
+                                            { 425, 900, 3375 },
+                                            { 400, 800, 3250 },
+                                            { 475, 2100, 3450 },
+                                            { 600, 1650, 3000 },
+                                            { 625, 1240, 3250 },
+                                            { 550, 1300, 3250 },
+                                            { 450, 1350, 3050 } } },
+                                        // Child
+                                        { { { 1030, 1370, 3170 },
+                                            { 690, 2610, 3570 },
+                                            { 370, 3200, 3730 },
+                                            { 560, 1410, 3310 },
+                                            { 430, 1170, 3260 },
+                                            { 530, 2730, 3600 },
+                                            { 1010, 2320, 3320 },
+                                            { 680, 1060, 3180 },
+                                            { 850, 1590, 3360 },
+                                            { 560, 1820, 2160 } } },
+                                        // Custom: a copy of Male
+                                        { { { 700, 1200, 2600 },
+                                            { 530, 1500, 2500 },
+                                            { 300, 1950, 2750 },
+                                            { 400, 720, 2500 },
+                                            { 350, 640, 2550 },
+                                            { 375, 1810, 2500 },
+                                            { 620, 1490, 2250 },
+                                            { 610, 1000, 2600 },
+                                            { 500, 1200, 2675 },
+                                            { 400, 1150, 2500 } } } } };
+    return table;
+}
+
+//==============================================================================
+TessaraAudioProcessor::TessaraAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput (ProductInfo::inputBusName, juce::AudioChannelSet::stereo(), true)
+                                .withOutput (ProductInfo::outputBusName, juce::AudioChannelSet::stereo(), true))
+    , driftLfo (makeSeed())
+    , emphasisLfo (makeSeed())
+    , vowelLfo (makeSeed())
+    , notifications (ProductInfo::productName)
+{
+    for (auto& ramp : formantFrequencyRamps)
+        ramp.reset (44100.0, 0.01);
+
+    for (auto& ramp : formantGainRamps)
+        ramp.reset (44100.0, 0.01);
+
+    for (auto& names : vowelNames)
+        names = defaultVowelNames();
+
+    currentPresetName = ProductInfo::initPresetName;
+    setBypassed (false);
+
+    applyGlobalSettings();
+
+    lookAndFeel = std::make_unique<corvel::CorvelLookAndFeel>();
+
+    for (auto& filter : filters)
+        filter.setMode (BandFilter::bandPass);
+
+    formantTable = getBuiltInFormants();
+
+    createParameters();
+    loadInitialPreset();
+
+    notifications.checkForNotifications();
+}
+
+TessaraAudioProcessor::~TessaraAudioProcessor() = default;
+
+void TessaraAudioProcessor::applyGlobalSettings()
+{
+    namespace Keys = ProductInfo::Keys;
+
+    settings.loadMakerSettings();
+    swapMouseButtons = settings.getMakerBool (Keys::swapMouseButtons, false);
+    accelerateGui = settings.getMakerBool (Keys::accelerateGui, false);
+
+    designScale = juce::jlimit (0.5, 2.0, settings.getProductDouble (Keys::windowSize, 1.0));
+    brightness = juce::jlimit (-0.5f, 0.5f, static_cast<float> (settings.getProductDouble (Keys::brightness, 0.0)));
+    contrast = juce::jlimit (-0.5f, 0.5f, static_cast<float> (settings.getProductDouble (Keys::contrast, 0.0)));
+    showDotTail = settings.getProductBool (Keys::showDotTail, true);
+}
+
+void TessaraAudioProcessor::createParameters()
+{
+    for (int i = 0; i < ParameterIndex::count; ++i)
+    {
+        const auto& info = ParameterIndex::table[(size_t) i];
+        auto parameter = std::make_unique<FloatParameter> (info.defaultValue, info.name, i, *this);
+        parameters[(size_t) i] = parameter.get();
+        addParameter (parameter.release());
+    }
+}
+
+//==============================================================================
+const juce::String TessaraAudioProcessor::getName() const
+{
+    return ProductInfo::productName;
+}
+
+double TessaraAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+
+bool TessaraAudioProcessor::acceptsMidi() const
+{
+    return false;
+}
+
+bool TessaraAudioProcessor::producesMidi() const
+{
+    return false;
+}
+
+bool TessaraAudioProcessor::isMidiEffect() const
+{
+    return false;
+}
+
+juce::AudioProcessorEditor* TessaraAudioProcessor::createEditor()
+{
+    return new TessaraProcessorEditor (*this);
+}
+
+bool TessaraAudioProcessor::hasEditor() const
+{
+    return true;
+}
+
+int TessaraAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+
+int TessaraAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
+
+void TessaraAudioProcessor::setCurrentProgram (int)
+{
+}
+
+const juce::String TessaraAudioProcessor::getProgramName (int)
+{
+    return "Default";
+}
+
+void TessaraAudioProcessor::changeProgramName (int, const juce::String&)
+{
+}
+
+bool TessaraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto ins = layouts.inputBuses.isEmpty() ? 0 : layouts.inputBuses.getReference (0).size();
+    const auto outs = layouts.outputBuses.isEmpty() ? 0 : layouts.outputBuses.getReference (0).size();
+
+    return (ins == 1 && (outs == 1 || outs == 2)) || (ins == 2 && outs == 2);
+}
+
+juce::AudioProcessorParameter* TessaraAudioProcessor::getBypassParameter() const
+{
+    return parameters[ParameterIndex::bypass];
+}
+
+//==============================================================================
+void TessaraAudioProcessor::setCurrentPresetName (const juce::String& newName)
+{
+    const juce::ScopedLock sl (getCallbackLock());
+    currentPresetName = newName;
+}
+
+juce::String TessaraAudioProcessor::getCurrentPresetName() const
+{
+    const juce::ScopedLock sl (getCallbackLock());
+    return currentPresetName;
+}
+
+//==============================================================================
+void TessaraAudioProcessor::resyncColumn (ParameterIndex::LfoColumn column) noexcept
+{
+    tempoSync.resyncPending = true;
+    tempoSync.resyncBits |= ParameterIndex::columnBit (column);
+}
+
+void TessaraAudioProcessor::applyRate (ParameterIndex::LfoColumn column, float value)
+{
+    const auto c = static_cast<size_t> (column);
+    storedRateValues[c] = value;
+
+    if (getParameterValue (ParameterIndex::columns[c].sync) < 0.5f)
+    {
+        const auto hz = ParameterCurves::freeRate (value, isExtendRate());
+
+        if (column == ParameterIndex::LfoColumn::drift)
+            driftLfo.setRate (hz);
+        else if (column == ParameterIndex::LfoColumn::emphasis)
+            emphasisLfo.setRate (hz);
+        else
+            vowelLfo.setRate (hz);
+    }
+
+    resyncColumn (column);
+}
+
+void TessaraAudioProcessor::applyVowelAmount (float v)
+{
+    const auto count = ParameterCurves::vowelCountFor (v);
+    vowelCount.store (count);
+
+    baseVowelIndex = juce::jlimit (0, count - 1, baseVowelIndex);
+    currentVowel = juce::jlimit (0, count - 1, currentVowel);
+    displayedVowel.store (currentVowel);
+    cachedTargetVoice = -1;
+
+    vowelLfo.count = count;
+    vowelLfo.offset = static_cast<int32_t> (static_cast<float> (count - 1) * getParameterValue (P::vowelLfoPhase));
+    vowelLfo.reset (0, corvel::LfoVowel::clockwise);
+    vowelLfo.maxIndex = static_cast<int32_t> (static_cast<float> (count - 1) * vowelLfo.getAmount().getTargetValue());
+
+    // The vowel index follows the new count (re-enters the callback lock on this thread).
+    auto& vowelParameter = getParameterAt (P::vowel);
+    vowelParameter.setValue (vowelParameter.getValue());
+
+    resyncColumn (ParameterIndex::LfoColumn::vowel);
+}
+
+void TessaraAudioProcessor::applyParameter (int index, float v)
+{
+    using ParameterIndex::LfoColumn;
+
+    switch (index)
+    {
+        case P::driftAmount:
+            driftAmount = v;
+            updateFormantTargets (driftAmount);
+            displayedDrift.store (v);
+            break;
+
+        case P::driftRange:
+            driftRangeHz = static_cast<int> (v * 1000.0f);
+            updateFormantTargets (driftAmount);
+            break;
+
+        case P::driftPolarity:
+        {
+            const auto d = static_cast<double> (v);
+            driftPolarity = d < 0.33 ? 0 : (d < 0.66 ? 1 : 2);
+            updateFormantTargets (driftAmount);
+            break;
+        }
+
+        case P::driftLfoRate:
+            applyRate (LfoColumn::drift, v);
+            break;
+        case P::emphasisLfoRate:
+            applyRate (LfoColumn::emphasis, v);
+            break;
+        case P::vowelLfoRate:
+            applyRate (LfoColumn::vowel, v);
+            break;
+
+        case P::driftLfoAmount:
+            driftLfo.setAmount (v);
+            break;
+        case P::emphasisLfoAmount:
+            emphasisLfo.setAmount (v);
+            break;
+        case P::vowelLfoAmount:
+            vowelLfo.setAmount (v);
+            break;
+
+        case P::driftLfoPhase:
+            driftLfo.setPhase (v);
+            break;
+        case P::emphasisLfoPhase:
+            emphasisLfo.setPhase (v);
+            break;
+
+        case P::vowelLfoPhase:
+            vowelLfo.offset = static_cast<int32_t> (static_cast<float> (getVowelCount() - 1) * v);
+            vowelLfo.reset (0, corvel::LfoVowel::clockwise);
+            resyncColumn (LfoColumn::vowel);
+            break;
+
+        case P::driftLfoWave:
+        {
+            const auto& row = waveRowFor (lfoWaves, v);
+            driftShapeId = row.shapeOrMode;
+            driftWaveIndex = row.waveIndex;
+            break;
+        }
+
+        case P::emphasisLfoWave:
+        {
+            const auto& row = waveRowFor (lfoWaves, v);
+            emphasisShapeId = row.shapeOrMode;
+            emphasisWaveIndex = row.waveIndex;
+            break;
+        }
+
+        case P::vowelLfoWave:
+        {
+            const auto& row = waveRowFor (vowelWaves, v);
+            vowelLfoMode = row.shapeOrMode;
+            vowelWaveIndex = row.waveIndex;
+            break;
+        }
+
+        case P::driftLfoSync:
+        case P::emphasisLfoSync:
+        {
+            const auto column = index == P::driftLfoSync ? LfoColumn::drift : LfoColumn::emphasis;
+            auto& lfo = index == P::driftLfoSync ? driftLfo : emphasisLfo;
+
+            if (v <= 0.5f)
+            {
+                lfo.setRate (ParameterCurves::freeRate (storedRateValues[(size_t) column], isExtendRate()));
+            }
+            else
+            {
+                tempoSync.syncSwitched[(size_t) column] = true;
+                resyncColumn (column);
+            }
+            break;
+        }
+
+        case P::vowelLfoSync:
+            if (v <= 0.5f)
+                vowelLfo.setRate (ParameterCurves::freeRate (storedRateValues[(size_t) LfoColumn::vowel], isExtendRate()));
+            else
+                resyncColumn (LfoColumn::vowel);
+            break;
+
+        case P::driftLfoPower:
+            tempoSync.powerChangeBits |= P::columnBit (LfoColumn::drift);
+            break;
+        case P::emphasisLfoPower:
+            tempoSync.powerChangeBits |= P::columnBit (LfoColumn::emphasis);
+            break;
+        case P::vowelLfoPower:
+            tempoSync.powerChangeBits |= P::columnBit (LfoColumn::vowel);
+            break;
+
+        case P::emphasis:
+            setEmphasis (v);
+            displayedEmphasis.store (v);
+            break;
+
+        case P::formant1Gain:
+        case P::formant2Gain:
+        case P::formant3Gain:
+        {
+            const auto f = static_cast<size_t> (index - P::formant1Gain);
+            const auto g = ParameterCurves::formantGain (v);
+            formantGainRamps[f * 2].setTargetValue (g);
+            formantGainRamps[f * 2 + 1].setTargetValue (g);
+            break;
+        }
+
+        case P::formant1Power:
+        case P::formant2Power:
+        case P::formant3Power:
+            formantOnRamps[(size_t) (index - P::formant1Power)].setTargetValue (v > 0.5f ? 1.0f : 0.0f);
+            break;
+
+        case P::vowel:
+        {
+            const auto count = getVowelCount();
+            baseVowelIndex = juce::jlimit (0, count - 1, static_cast<int> (static_cast<float> (count - 1) * v));
+            currentVowel = baseVowelIndex;
+            displayedVowel.store (currentVowel);
+            cachedTargetVoice = -1;
+            updateFormantTargets (driftAmount);
+            break;
+        }
+
+        case P::vowelAmount:
+            applyVowelAmount (v);
+            break;
+
+        case P::genre:
+            voiceType = v < 0.25f ? 0 : (v < 0.5f ? 1 : (v < 0.75f ? 2 : 3));
+            cachedTargetVoice = -1;
+            updateFormantTargets (driftAmount);
+            break;
+
+        case P::smooth:
+        {
+            const auto t = static_cast<double> (ParameterCurves::glideSeconds (v, isExtendSmooth()));
+
+            for (auto* ramps : { &formantFrequencyRamps, &formantGainRamps })
+                for (auto& ramp : *ramps)
+                    ramp.setNumSteps (LinearSmoother::stepsFor (ramp.getSampleRate(), t));
+            break;
+        }
+
+        case P::gain:
+            gainSmoother.setTargetValue (ParameterCurves::outputGain (v));
+            break;
+
+        case P::mix:
+            mixSmoother.setTargetValue (v);
+            break;
+
+        case P::bypass:
+            setBypassed (v >= 0.5f);
+            break;
+
+        case P::stereoWidth:
+            widthSmoother.setTargetValue (v);
+            break;
+
+        case P::vowelSpread:
+        case P::vowelSize:
+            cachedTargetVoice = -1;
+            updateFormantTargets (driftAmount);
+            break;
+
+        case P::softClip:
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void TessaraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    currentSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    currentBlockSize = maximumExpectedSamplesPerBlock >= 1 ? maximumExpectedSamplesPerBlock : 256;
+
+    const auto bufferSize = juce::jmax (currentBlockSize, minDryBufferSamples);
+    monoBuffer.setSize (2, bufferSize);
+    dryBuffer.setSize (2, bufferSize);
+
+    displayCounter = 0;
+
+    for (auto* smoother : { &gainSmoother, &mixSmoother, &widthSmoother })
+        smoother->reset (currentSampleRate, 0.01);
+
+    for (auto& ramp : formantOnRamps)
+        ramp.reset (currentSampleRate, 0.01);
+
+    const auto smoothValue = parameters[P::smooth] != nullptr ? getParameterValue (P::smooth) : 0.5f;
+    const auto glide = static_cast<double> (ParameterCurves::glideSeconds (smoothValue, isExtendSmooth()));
+
+    for (int stage = 0; stage < numStages; ++stage)
+    {
+        for (int formant = 0; formant < numFormants; ++formant)
+        {
+            const auto i = (size_t) (formant * 2 + stage);
+            formantFrequencyRamps[i].reset (currentSampleRate, glide);
+            formantGainRamps[i].reset (currentSampleRate, glide);
+            filters[i].setSampleRate (currentSampleRate);
+            filters[i].reset();
+        }
+    }
+
+    driftLfo.setSampleRate (currentSampleRate);
+    emphasisLfo.setSampleRate (currentSampleRate);
+    vowelLfo.setSampleRate (currentSampleRate);
+
+    prepareCrossfade (currentSampleRate, crossfadeMs);
+
+    for (size_t i = 0; i < filters.size(); ++i)
+        filters[i].setFrequency (juce::jlimit (1.0f, filters[i].getMaxFrequency(), formantFrequencyRamps[i].getTargetValue()));
+
+    setEmphasis (parameters[P::emphasis] != nullptr ? getParameterValue (P::emphasis) : 1.0f);
+
+    const juce::ScopedLock sl (getCallbackLock());
+    suspendProcessing (false);
+}
+
+void TessaraAudioProcessor::releaseResources()
+{
+}
+
+void TessaraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const auto ins = getTotalNumInputChannels();
+    const auto outs = getTotalNumOutputChannels();
+
+    for (auto ch = juce::jmin (ins, 2); ch < outs; ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+
+    const auto maxSubBlock = juce::jmin (monoBuffer.getNumSamples(), dryBuffer.getNumSamples());
+
+    if (maxSubBlock < 1)
+    {
+        buffer.clear();
+        return;
+    }
+
+    for (int start = 0; start < buffer.getNumSamples(); start += maxSubBlock)
+    {
+        const auto n = juce::jmin (maxSubBlock, buffer.getNumSamples() - start);
+
+        if (ins >= 2 && buffer.getNumChannels() >= 2)
+        {
+            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, start, n);
+            processSubBlock (view, n);
+        }
+        else if (ins == 1)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                monoBuffer.copyFrom (ch, 0, buffer, 0, start, n);
+
+            processSubBlock (monoBuffer, n);
+
+            for (int ch = 0; ch < juce::jmin (outs, 2, buffer.getNumChannels()); ++ch)
+                buffer.copyFrom (ch, start, monoBuffer, ch, 0, n);
+        }
+    }
+}
+
+void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>&, int)
+{
+    // The signal chain lands with the band filters and LFOs; until then audio passes untouched.
+}
+
+//==============================================================================
+void TessaraAudioProcessor::updateFormantTargets (float)
+{
+}
+
+void TessaraAudioProcessor::computeVowelFormants (int, int, float*)
+{
+}
+
+void TessaraAudioProcessor::setEmphasis (float value)
+{
+    const auto r = juce::jlimit (0.0f, 1.0f, std::sqrt (juce::jlimit (0.0f, 1.0f, value)) * 0.85f);
+
+    for (auto& filter : filters)
+        filter.setResonance (r);
+}
+
+//==============================================================================
+EditorSnapshot TessaraAudioProcessor::getEditorSnapshot() const
+{
+    EditorSnapshot snapshot;
+    snapshot.voiceType = voiceType;
+    snapshot.vowelIndex = baseVowelIndex;
+    snapshot.vowelCount = getVowelCount();
+    snapshot.driftShapeId = driftShapeId;
+    snapshot.emphasisShapeId = emphasisShapeId;
+    snapshot.vowelLfoMode = vowelLfoMode;
+    snapshot.driftWaveIndex = driftWaveIndex;
+    snapshot.emphasisWaveIndex = emphasisWaveIndex;
+    snapshot.vowelWaveIndex = vowelWaveIndex;
+
+    for (size_t i = 0; i < (size_t) numVowels; ++i)
+    {
+        snapshot.vowelMap[i] = juce::jlimit (0, 9, vowelMap[i]);
+
+        for (size_t n = 0; n < (size_t) numFormants; ++n)
+            snapshot.customFormants[i][n] = formantTable[3][i][n];
+    }
+
+    snapshot.vowelNames = vowelNames[(size_t) juce::jlimit (0, 3, voiceType)];
+    snapshot.customVowelNames = vowelNames[3];
+    snapshot.presetName = currentPresetName;
+    return snapshot;
+}
+
+std::unique_ptr<juce::XmlElement> TessaraAudioProcessor::createStateXml() const
+{
+    const juce::ScopedLock sl (getCallbackLock());
+    auto element = std::make_unique<juce::XmlElement> (getName().removeCharacters (" ") + "_SETTINGS");
+
+    for (auto* parameter : parameters)
+        element->setAttribute (parameter->getAttributeName(), static_cast<double> (parameter->getValue()));
+
+    return element;
+}
+
+void TessaraAudioProcessor::applyStateXml (const juce::XmlElement*, bool)
+{
+}
+
+void TessaraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto element = createStateXml())
+        copyXmlToBinary (*element, destData);
+}
+
+void TessaraAudioProcessor::setStateInformation (const void*, int)
+{
+}
+
+void TessaraAudioProcessor::copyStateToClipboard()
+{
+}
+
+void TessaraAudioProcessor::pasteStateFromClipboard()
+{
+}
+
+juce::String TessaraAudioProcessor::savePresetFile (const juce::File&)
+{
+    return ProductInfo::presetWriteError;
+}
+
+bool TessaraAudioProcessor::loadPresetFile (const juce::String&)
+{
+    return false;
+}
+
+void TessaraAudioProcessor::loadInitialPreset()
+{
+    {
+        const juce::ScopedLock sl (getCallbackLock());
+        suspendProcessing (true);
+    }
+
+    const auto factoryPreset = settings.getPresetsFolder().getChildFile (juce::String (ProductInfo::factoryBank) + "/"
+                                                                         + ProductInfo::initPresetName + ProductInfo::presetExtension);
+
+    if (factoryPreset.existsAsFile() && loadPresetFile (factoryPreset.getFullPathName()))
+    {
+        for (auto* parameter : parameters)
+            parameter->setDefaultValue (parameter->getValue());
+    }
+    else
+    {
+        for (auto* parameter : parameters)
+        {
+            const auto v = parameter->getDefaultValue();
+            parameter->setValue (v);
+            parameter->sendValueChangedMessageToListeners (v);
+        }
+    }
+
+    const juce::ScopedLock sl (getCallbackLock());
+    suspendProcessing (false);
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TessaraAudioProcessor();
+}

@@ -1,0 +1,201 @@
+#pragma once
+
+#include "engine/BandFilter.h"
+#include "engine/CorvelProcessor.h"
+#include "engine/EditorSnapshot.h"
+#include "engine/FloatParameter.h"
+#include "engine/LfoVowel.h"
+#include "engine/LinearSmoother.h"
+#include "engine/ParameterIndex.h"
+#include "engine/WavetableLfo.h"
+#include "services/PluginNotifications.h"
+#include "uikit/CorvelLookAndFeel.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+/**
+    Tessara as the host sees it: a stereo formant filter with three band filters per
+    channel at a vowel's formants, moved by Drift, Emphasis and three LFOs.
+*/
+class TessaraAudioProcessor : public CorvelProcessor
+{
+public:
+    static constexpr int numVoiceTypes = 4;
+    static constexpr int numVowels = 10;
+    static constexpr int numFormants = 3;
+    static constexpr int numStages = 2;
+    static constexpr int minDryBufferSamples = 16384;
+
+    using FormantTable = std::array<std::array<std::array<int, numFormants>, numVowels>, numVoiceTypes>;
+
+    TessaraAudioProcessor();
+    ~TessaraAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+
+    //==============================================================================
+    /** The parameter at an index of ParameterIndex. */
+    FloatParameter& getParameterAt (int index) const noexcept { return *parameters[(size_t) index]; }
+    float getParameterValue (int index) const noexcept { return parameters[(size_t) index]->getValue(); }
+
+    /** Maps a parameter's new value into engine state; the caller holds the callback lock. */
+    void applyParameter (int index, float value);
+
+    //==============================================================================
+    void setCurrentPresetName (const juce::String& newName);
+    juce::String getCurrentPresetName() const;
+
+    /** Takes a consistent copy of what the editor shows; the caller holds the callback lock. */
+    EditorSnapshot getEditorSnapshot() const;
+
+    std::unique_ptr<juce::XmlElement> createStateXml() const;
+    void applyStateXml (const juce::XmlElement* element, bool isPreset);
+    void copyStateToClipboard();
+    void pasteStateFromClipboard();
+
+    juce::String savePresetFile (const juce::File& file);
+    bool loadPresetFile (const juce::String& path);
+    void loadInitialPreset();
+
+    //==============================================================================
+    // Values the audio thread publishes for the editor every eight samples.
+    float getDisplayedDrift() const noexcept { return displayedDrift.load (std::memory_order_relaxed); }
+    float getDisplayedEmphasis() const noexcept { return displayedEmphasis.load (std::memory_order_relaxed); }
+    int getDisplayedVowel() const noexcept { return displayedVowel.load (std::memory_order_relaxed); }
+
+    // Context the parameter texts need; safe to read from any thread.
+    int getVowelCount() const noexcept { return vowelCount.load (std::memory_order_relaxed); }
+    int getLegacyRateBits() const noexcept { return legacyRateBits.load (std::memory_order_relaxed); }
+    bool isExtendRate() const noexcept { return extendRate.load (std::memory_order_relaxed); }
+    bool isExtendSmooth() const noexcept { return extendSmooth.load (std::memory_order_relaxed); }
+
+    // Settings flags of the editor (message thread).
+    bool getShowDotTail() const noexcept { return showDotTail; }
+    void setShowDotTail (bool shouldShow) noexcept { showDotTail = shouldShow; }
+    float getBrightness() const noexcept { return brightness; }
+    void setBrightness (float b) noexcept { brightness = b; }
+    float getContrast() const noexcept { return contrast; }
+    void setContrast (float c) noexcept { contrast = c; }
+    bool getHiddenPanel() const noexcept { return hiddenPanel; }
+    void setHiddenPanel (bool shouldHide) noexcept { hiddenPanel = shouldHide; }
+
+    corvel::PluginNotifications& getNotifications() noexcept { return notifications; }
+    corvel::CorvelLookAndFeel* getCorvelLookAndFeel() const noexcept { return lookAndFeel.get(); }
+
+    /** The built-in formant tables of the Male, Female and Child voices (Custom starts as Male). */
+    static const FormantTable& getBuiltInFormants() noexcept;
+
+private:
+    //==============================================================================
+    void applyGlobalSettings();
+    void createParameters();
+
+    void processSubBlock (juce::AudioBuffer<float>& buffer, int numSamples);
+
+    void updateFormantTargets (float drift);
+    void computeVowelFormants (int voiceType, int vowel, float* out);
+    void setEmphasis (float value);
+
+    void resyncColumn (ParameterIndex::LfoColumn column) noexcept;
+    void applyRate (ParameterIndex::LfoColumn column, float value);
+    void applyVowelAmount (float value);
+
+    //==============================================================================
+    std::array<FloatParameter*, ParameterIndex::count> parameters {};
+
+    LinearSmoother gainSmoother, mixSmoother, widthSmoother;
+
+    std::array<BandFilter, numFormants * numStages> filters;
+    std::array<LinearSmoother, numFormants * numStages> formantFrequencyRamps, formantGainRamps;
+
+    WavetableLfo driftLfo, emphasisLfo;
+    corvel::LfoVowel vowelLfo;
+
+    std::array<LinearSmoother, numFormants> formantOnRamps;
+
+    struct HostPosition
+    {
+        double tempo = 120.0;
+        int numerator = 4, denominator = 4;
+        double ppqPosition = 0.0;
+        double loopStart = 0.0, loopEnd = 0.0;
+        bool isPlaying = false, isRecording = false, isLooping = false;
+    };
+
+    struct TempoSync
+    {
+        bool resyncPending = true;
+        int resyncBits = 1;
+        double samplesToResync = 0.0;
+        double lastPosition = -424242.0;
+        bool firstPlay = true;
+        std::array<bool, 2> syncSwitched { false, false };
+        int powerChangeBits = 0;
+    };
+
+    HostPosition hostPosition;
+    TempoSync tempoSync;
+    std::array<bool, 3> lfoWasActive { false, false, false };
+
+    std::array<juce::StringArray, numVoiceTypes> vowelNames;
+
+    int driftShapeId = 1, emphasisShapeId = 1, vowelLfoMode = 1;
+    int driftWaveIndex = 0, emphasisWaveIndex = 0, vowelWaveIndex = 0;
+    std::array<float, 3> storedRateValues { 1.0f, 1.0f, 1.0f };
+
+    int voiceType = 0;
+    int baseVowelIndex = 0;
+    std::atomic<int> vowelCount { 5 };
+    float driftAmount = 0.0f;
+    int driftRangeHz = 10;
+    int driftPolarity = 2;
+    int currentVowel = 0;
+
+    FormantTable formantTable {};
+    std::array<int, numVowels> vowelMap { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 } };
+
+    std::atomic<float> displayedDrift { 0.5f }, displayedEmphasis { 1.0f };
+    std::atomic<int> displayedVowel { 0 };
+    int displayCounter = 0;
+
+    bool hiddenPanel = false;
+    std::atomic<int> legacyRateBits { 0 };
+    std::atomic<bool> extendRate { false }, extendSmooth { false };
+    bool showDotTail = true;
+    float brightness = 0.0f, contrast = 0.0f;
+
+    // Formant model caches; a cached voice of -1 forces a recomputation.
+    int cachedLogVoice = -1;
+    float formantLogs[numVowels][numFormants] {};
+    float formantLogMeans[numFormants] {};
+    int cachedTargetVoice = -1, cachedTargetVowel = -1;
+    float cachedTargetSpread = -1.0f, cachedTargetSize = -1.0f;
+    float formants[numFormants] { 700.0f, 1200.0f, 2600.0f };
+
+    corvel::PluginNotifications notifications;
+    std::unique_ptr<corvel::CorvelLookAndFeel> lookAndFeel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaraAudioProcessor)
+};

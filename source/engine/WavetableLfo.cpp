@@ -1,0 +1,190 @@
+#include "engine/WavetableLfo.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double twoPi = 6.283185307179586477;
+}
+
+WavetableLfo::WavetableLfo (juce::int64 seed) : randomGenerator (seed)
+{
+    pole = std::exp (-twoPi * cutoff);
+    outputGain = 1.0 - pole;
+
+    for (int32_t shape = sine; shape <= random; ++shape)
+        buildTable (shape);
+
+    setRate (1.0f);
+    amount.setTargetValue (1.0f);
+}
+
+void WavetableLfo::buildTable (int32_t shape) noexcept
+{
+    auto& t = tables[static_cast<size_t> (shape)];
+
+    switch (shape)
+    {
+        case sine:
+            for (int i = 0; i <= tableSize; ++i)
+                t[(size_t) i] = std::sin (static_cast<float> (twoPi) * static_cast<float> (i) / static_cast<float> (tableSize));
+            break;
+
+        case triangle:
+            for (int j = 0; j < 256; ++j)
+            {
+                const auto x = static_cast<float> (j) / 256.0f;
+                t[(size_t) j] = x;
+                t[(size_t) (256 + j)] = 1.0f - x;
+                t[(size_t) (512 + j)] = -x;
+                t[(size_t) (768 + j)] = -(1.0f - x);
+            }
+            t[tableSize] = 0.0f;
+            break;
+
+        case risingRamp:
+            for (int i = 0; i < tableSize; ++i)
+                t[(size_t) i] = 2.0f * static_cast<float> (i) / 1023.0f - 1.0f;
+            t[tableSize] = 0.0f;
+            break;
+
+        case square:
+            for (int i = 0; i < tableSize; ++i)
+                t[(size_t) i] = i < tableSize / 2 ? 1.0f : -1.0f;
+            t[tableSize] = 0.0f;
+            break;
+
+        case random:
+            refillRandomTable();
+            break;
+
+        default:
+            break;
+    }
+}
+
+void WavetableLfo::refillRandomTable() noexcept
+{
+    auto level = [this] { return 2.0f * std::min (randomGenerator.nextFloat(), 0.9999999f) - 1.0f; };
+
+    auto& t = tables[random];
+    const auto first = level();
+    const auto second = level();
+
+    for (int i = 0; i < tableSize; ++i)
+        t[(size_t) i] = i < tableSize / 2 ? first : second;
+
+    t[tableSize] = second;
+}
+
+void WavetableLfo::setSampleRate (double newSampleRate) noexcept
+{
+    rate = storedRate;
+    sampleRate = newSampleRate;
+    increment = rate / static_cast<float> (sampleRate) * static_cast<float> (tableSize);
+    amount.reset (sampleRate, 0.01);
+    cutoff = 100.0 / sampleRate;
+    pole = std::exp (-twoPi * cutoff);
+    outputGain = 1.0 - pole;
+}
+
+void WavetableLfo::setRate (float hz) noexcept
+{
+    if (hz == storedRate)
+        return;
+
+    const auto r = std::max (hz, 0.01f);
+    rate = storedRate = r;
+    increment = r / static_cast<float> (sampleRate) * static_cast<float> (tableSize);
+}
+
+void WavetableLfo::setTempoSync (float tempo, float cyclesPerBar, bool force) noexcept
+{
+    if (tempo == storedTempo && cyclesPerBar == storedCycles && ! force)
+        return;
+
+    storedTempo = tempo;
+    storedCycles = cyclesPerBar;
+    setRate (tempo / 240.0f * cyclesPerBar);
+}
+
+void WavetableLfo::setAmount (float newAmount) noexcept
+{
+    amount.setTargetValue (newAmount);
+}
+
+void WavetableLfo::setPhase (float newPhase) noexcept
+{
+    if (newPhase == phase)
+        return;
+
+    phase = newPhase;
+    phaseOffset = static_cast<int32_t> (newPhase * 255.0f);
+    position = static_cast<float> (phaseOffset);
+}
+
+void WavetableLfo::syncToPosition (int32_t samples) noexcept
+{
+    const auto cycles = static_cast<float> (samples) * increment / static_cast<float> (tableSize);
+    const auto fraction = cycles - std::floor (cycles);
+    position = static_cast<float> (static_cast<int32_t> (static_cast<float> (tableSize) - fraction * static_cast<float> (tableSize)
+                                                         + static_cast<float> (phaseOffset))
+                                   % tableSize);
+}
+
+float WavetableLfo::tick (int32_t shape) noexcept
+{
+    if (position >= static_cast<float> (tableSize))
+    {
+        position = std::fmod (position, static_cast<float> (tableSize));
+
+        if (shape == random)
+            refillRandomTable();
+    }
+
+    const auto i = static_cast<int> (std::floor (position));
+    const auto f = position - static_cast<float> (i);
+    position += increment;
+
+    float raw = 0.0f;
+    float rest = 0.0f;
+
+    switch (shape)
+    {
+        case sine:
+        case triangle:
+        case risingRamp:
+        case square:
+        case squareAlt:
+        case risingRampAlt:
+        case fallingRamp:
+        case invertedTriangle:
+        {
+            static constexpr int tableFor[] = { sine, triangle, risingRamp, square, random, square, risingRamp, risingRamp, triangle };
+            const auto& t = tables[(size_t) tableFor[shape]];
+            const auto sign = (shape == fallingRamp || shape == invertedTriangle) ? -1.0f : 1.0f;
+            raw = sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]);
+            rest = sign * t[(size_t) phaseOffset];
+            break;
+        }
+
+        case random:
+        {
+            const auto a1 = amount.getNextValue();
+            raw = a1 * tables[random][(size_t) i];
+            rest = (1.0f - amount.getCurrentValue()) * phase;
+            break;
+        }
+
+        default:
+            raw = output;
+            rest = 0.0f;
+            break;
+    }
+
+    smoothed = outputGain * static_cast<double> (raw) + pole * smoothed;
+    const auto u = (static_cast<float> (smoothed) + 1.0f) * 0.5f;
+    const auto a = amount.getNextValue();
+    output = (rest + 1.0f) * 0.5f * (1.0f - amount.getCurrentValue()) + u * a;
+    return output;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/LinearSmoother.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+
+/**
+    A low-frequency oscillator reading 1024-point shape tables, smoothed by a one-pole
+    filter, giving a 0..1 control value. Free-running in hertz or tempo-synced.
+*/
+class WavetableLfo
+{
+public:
+    static constexpr int tableSize = 1024;
+
+    enum Shape : int32_t
+    {
+        sine = 0,
+        triangle = 1,
+        risingRamp = 2,
+        square = 3,
+        random = 4,
+        squareAlt = 5,
+        risingRampAlt = 6,
+        fallingRamp = 7,
+        invertedTriangle = 8
+    };
+
+    explicit WavetableLfo (juce::int64 seed);
+
+    void setSampleRate (double newSampleRate) noexcept;
+    void setRate (float hz) noexcept;
+    void setTempoSync (float tempo, float cyclesPerBar, bool force) noexcept;
+    void setAmount (float newAmount) noexcept;
+    void setPhase (float newPhase) noexcept;
+
+    /** Places the read position so that the LFO reaches its phase offset after the given samples. */
+    void syncToPosition (int32_t samples) noexcept;
+
+    /** Returns the next control value, 0..1. */
+    float tick (int32_t shape) noexcept;
+
+    float getRate() const noexcept { return rate; }
+    float getIncrement() const noexcept { return increment; }
+    float getPosition() const noexcept { return position; }
+    int32_t getPhaseOffset() const noexcept { return phaseOffset; }
+    float getStoredTempo() const noexcept { return storedTempo; }
+    float getStoredCycles() const noexcept { return storedCycles; }
+    const LinearSmoother& getAmount() const noexcept { return amount; }
+
+private:
+    void buildTable (int32_t shape) noexcept;
+    void refillRandomTable() noexcept;
+
+    double outputGain;
+    double pole;
+    double smoothed = 0.0;
+    double cutoff = 0.45;
+    float position = 0.0f;
+    float output = 0.0f;
+    int32_t phaseOffset = 0;
+    float phase = 0.0f;
+    float rate = 1.0f;
+    double sampleRate = 44100.0;
+    float increment = 1.0f / 44100.0f * 1024.0f;
+    LinearSmoother amount;
+    std::array<std::array<float, tableSize + 1>, 6> tables {};
+    float storedRate = 99.0f;
+    float storedTempo = 120.123f;
+    float storedCycles = 1.0f;
+    juce::Random randomGenerator;
+};

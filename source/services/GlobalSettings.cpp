@@ -1,0 +1,166 @@
+#include "services/GlobalSettings.h"
+
+#include "services/Platform.h"
+#include "services/ProductInfo.h"
+
+#include <cmath>
+
+GlobalSettings::GlobalSettings()
+    : productName (juce::String (ProductInfo::productName).removeCharacters (" "))
+    , makerName (juce::String (ProductInfo::makerName).removeCharacters (" "))
+{
+}
+
+juce::File GlobalSettings::resolveFolder (const juce::File& f)
+{
+    auto folder = Platform::resolveLink (f);
+
+    if (folder.getFullPathName().isEmpty() || ! folder.exists())
+        folder.createDirectory();
+
+    return folder;
+}
+
+juce::File GlobalSettings::subFolder (const juce::File& parent, const char* piece) const
+{
+    return resolveFolder (juce::File (parent.getFullPathName() + piece));
+}
+
+juce::File GlobalSettings::getRootFolder() const
+{
+    return resolveFolder (juce::File (Platform::getSharedDocumentsFolder().getFullPathName() + "/" + makerName));
+}
+
+juce::File GlobalSettings::getSettingsFolder() const
+{
+    return subFolder (getRootFolder(), "/Settings");
+}
+
+juce::File GlobalSettings::getTempFolder() const
+{
+    return subFolder (getRootFolder(), "/Temp");
+}
+
+juce::File GlobalSettings::getNewsCacheFile() const
+{
+    return subFolder (getTempFolder(), "/News").getChildFile (productName + ".vln");
+}
+
+juce::File GlobalSettings::getPresetsFolder() const
+{
+    return resolveFolder (juce::File (getRootFolder().getFullPathName() + ProductInfo::presetsPathPiece + productName));
+}
+
+juce::File GlobalSettings::getMakerSettingsFile() const
+{
+    return getSettingsFolder().getChildFile (makerFileName);
+}
+
+juce::File GlobalSettings::getProductSettingsFile() const
+{
+    return getSettingsFolder().getChildFile (productName + ".vls");
+}
+
+std::unique_ptr<juce::XmlElement> GlobalSettings::sortXmlAttributes (const juce::XmlElement& element)
+{
+    juce::StringArray names;
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        names.add (element.getAttributeName (i));
+
+    names.sort (true);
+
+    auto sorted = std::make_unique<juce::XmlElement> (element.getTagName());
+
+    for (const auto& name : names)
+        sorted->setAttribute (name, element.getStringAttribute (name));
+
+    return sorted;
+}
+
+std::unique_ptr<juce::XmlElement> GlobalSettings::loadFile (const juce::File& file, const juce::String& rootTag)
+{
+    if (! file.existsAsFile())
+        file.create();
+
+    auto element = juce::XmlDocument (file).getDocumentElement();
+
+    if (element == nullptr)
+        element = std::make_unique<juce::XmlElement> (rootTag);
+
+    return sortXmlAttributes (*element);
+}
+
+bool GlobalSettings::saveFile (juce::XmlElement& element, const juce::File& file)
+{
+    return element.writeTo (file, juce::XmlElement::TextFormat());
+}
+
+juce::XmlElement& GlobalSettings::loadMakerSettings()
+{
+    makerSettings = loadFile (getMakerSettingsFile(), makerRootTag);
+    return *makerSettings;
+}
+
+juce::XmlElement& GlobalSettings::loadProductSettings()
+{
+    productSettings = loadFile (getProductSettingsFile(), productName + "_GLOBAL_SETTINGS");
+    return *productSettings;
+}
+
+juce::XmlElement& GlobalSettings::maker()
+{
+    return makerSettings != nullptr ? *makerSettings : loadMakerSettings();
+}
+
+juce::XmlElement& GlobalSettings::product()
+{
+    return productSettings != nullptr ? *productSettings : loadProductSettings();
+}
+
+bool GlobalSettings::getMakerBool (const juce::String& key, bool defaultValue)
+{
+    return maker().getBoolAttribute (key, defaultValue);
+}
+
+void GlobalSettings::setMakerBool (const juce::String& key, bool value)
+{
+    maker().setAttribute (key, value ? 1 : 0);
+}
+
+double GlobalSettings::getProductDouble (const juce::String& key, double defaultValue)
+{
+    auto& element = product();
+
+    if (! element.hasAttribute (key))
+        return defaultValue;
+
+    // A value that is not a finite number ("nan", "inf") counts as missing.
+    const auto value = element.getDoubleAttribute (key, defaultValue);
+    return std::isfinite (value) ? value : defaultValue;
+}
+
+void GlobalSettings::setProductDouble (const juce::String& key, double value)
+{
+    product().setAttribute (key, value);
+}
+
+bool GlobalSettings::getProductBool (const juce::String& key, bool defaultValue)
+{
+    return product().getBoolAttribute (key, defaultValue);
+}
+
+void GlobalSettings::setProductBool (const juce::String& key, bool value)
+{
+    product().setAttribute (key, value ? 1 : 0);
+}
+
+void GlobalSettings::saveMakerSettings()
+{
+    saveFile (maker(), getMakerSettingsFile());
+}
+
+bool GlobalSettings::saveProductSettings()
+{
+    return saveFile (product(), getProductSettingsFile());
+}
