@@ -15,6 +15,7 @@ fuzz_seconds="${TESSARA_FUZZ_SECONDS:-60}"
 
 "$root/scripts/install-deps.sh"
 
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
