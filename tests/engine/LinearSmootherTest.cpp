@@ -1,0 +1,89 @@
+#include "engine/LinearSmoother.h"
+
+#include <gtest/gtest.h>
+
+TEST (LinearSmoother, NewSmootherHoldsItsStartValue)
+{
+    LinearSmoother s;
+
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_FLOAT_EQ (s.getNextValue(), 0.01f);
+
+    EXPECT_FALSE (s.isMoving());
+    EXPECT_EQ (s.getNumSteps(), 441);
+}
+
+TEST (LinearSmoother, RampReachesTargetExactlyOnLastStep)
+{
+    LinearSmoother s;
+    s.setCurrentAndTargetValue (0.0f);
+    s.setTargetValue (1.0f);
+
+    for (int i = 1; i < 441; ++i)
+    {
+        const auto v = s.getNextValue();
+        EXPECT_NEAR (v, static_cast<float> (i) / 441.0f, 1.0e-5f) << i;
+        EXPECT_LT (v, 1.0f);
+    }
+
+    EXPECT_EQ (s.getNextValue(), 1.0f);
+    EXPECT_FALSE (s.isMoving());
+    EXPECT_EQ (s.getNextValue(), 1.0f);
+}
+
+TEST (LinearSmoother, SameTargetDoesNotRestartARunningRamp)
+{
+    LinearSmoother s;
+    s.setCurrentAndTargetValue (0.0f);
+    s.setTargetValue (1.0f);
+
+    for (int i = 0; i < 100; ++i)
+        s.getNextValue();
+
+    const auto countdown = s.getCountdown();
+    s.setTargetValue (1.0f);
+    EXPECT_EQ (s.getCountdown(), countdown);
+    EXPECT_NEAR (s.getNextValue(), 101.0f / 441.0f, 1.0e-5f);
+}
+
+TEST (LinearSmoother, StepCountsAreComputedInDoublePrecision)
+{
+    struct Case
+    {
+        double rate, seconds;
+        int steps;
+    };
+
+    const Case cases[] = { { 44100.0, 0.01, 441 },  { 48000.0, 0.01, 480 }, { 96000.0, 0.01, 960 },
+                           { 44100.0, 0.04, 1764 }, { 44100.0, 0.0, 0 },    { 8000.0, 0.0001, 0 } };
+
+    for (const auto& c : cases)
+    {
+        LinearSmoother s;
+        s.reset (c.rate, c.seconds);
+        EXPECT_EQ (s.getNumSteps(), c.steps) << c.rate << " Hz, " << c.seconds << " s";
+    }
+}
+
+TEST (LinearSmoother, NoStepsMeansAnImmediateChange)
+{
+    LinearSmoother s;
+    s.reset (44100.0, 0.0);
+    s.setTargetValue (0.7f);
+
+    EXPECT_FALSE (s.isMoving());
+    EXPECT_EQ (s.getCurrentValue(), 0.7f);
+    EXPECT_EQ (s.getNextValue(), 0.7f);
+}
+
+TEST (LinearSmoother, ResetEndsARampAtItsTarget)
+{
+    LinearSmoother s;
+    s.setCurrentAndTargetValue (0.0f);
+    s.setTargetValue (1.0f);
+    s.getNextValue();
+    s.reset (48000.0, 0.01);
+
+    EXPECT_FALSE (s.isMoving());
+    EXPECT_EQ (s.getNextValue(), 1.0f);
+}
