@@ -21,16 +21,18 @@ target_compile_definitions (tessara_host_test PRIVATE
     JUCE_USE_OGGVORBIS=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_MODAL_LOOPS_PERMITTED=1
-    TESSARA_VST3_BINARY="$<TARGET_FILE:Tessara_VST3>")
+    TESSARA_VST3_BINARY="$<TARGET_FILE:Tessara_VST3>"
+    TESSARA_VST2_BINARY="$<TARGET_FILE:Tessara_VST>")
 
 target_include_directories (tessara_host_test PRIVATE "${CMAKE_SOURCE_DIR}/tests")
 
 target_link_libraries (tessara_host_test PRIVATE
     juce::juce_audio_processors
     juce::juce_recommended_config_flags
-    GTest::gtest)
+    GTest::gtest
+    ${CMAKE_DL_LIBS})
 
-add_dependencies (tessara_host_test Tessara_VST3)
+add_dependencies (tessara_host_test Tessara_VST3 Tessara_VST)
 
 gtest_discover_tests (tessara_host_test
     DISCOVERY_TIMEOUT 60

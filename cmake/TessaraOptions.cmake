@@ -1,7 +1,7 @@
 # Build switches. The release build (scripts/setup.sh) uses the defaults; the test
 # script turns on tests, benchmarks and, per configuration, a sanitizer.
 
-option (TESSARA_BUILD_PLUGIN_FORMATS "Build the VST3 and VST2 plug-ins" ON)
+option (TESSARA_BUILD_PLUGIN_FORMATS "Build the VST3 and VST2 plug-ins (and the host test) by default" ON)
 option (TESSARA_BUILD_TESTS "Build the unit tests, the gallery and the host test" OFF)
 option (TESSARA_BUILD_BENCHMARKS "Build the benchmarks" OFF)
 option (TESSARA_BUILD_FUZZERS "Build the libFuzzer targets (clang only)" OFF)

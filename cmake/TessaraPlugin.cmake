@@ -2,19 +2,13 @@
 # code and the JUCE modules; the VST3 and VST2 targets, the tests and the benchmarks
 # all link that one library, so JUCE is compiled once per configuration.
 
-if (TESSARA_BUILD_PLUGIN_FORMATS)
-    set (tessara_formats VST3 VST)
-else()
-    set (tessara_formats)
-endif()
-
 juce_add_plugin (Tessara
     PRODUCT_NAME "Tessara"
     VERSION 2.0.0
     COMPANY_NAME "Velmora"
     PLUGIN_MANUFACTURER_CODE Vlmr
     PLUGIN_CODE Essa
-    FORMATS ${tessara_formats}
+    FORMATS VST3 VST
     IS_SYNTH FALSE
     NEEDS_MIDI_INPUT FALSE
     NEEDS_MIDI_OUTPUT FALSE
@@ -60,6 +54,12 @@ target_link_libraries (Tessara
         PkgConfig::CURL
     PUBLIC
         juce::juce_recommended_config_flags)
+
+# Configurations that only test the library (the sanitizer builds) skip the format
+# wrappers; the library itself is the same.
+if (NOT TESSARA_BUILD_PLUGIN_FORMATS)
+    set_target_properties (Tessara_VST3 Tessara_VST PROPERTIES EXCLUDE_FROM_ALL TRUE)
+endif()
 
 # Other targets (tests, benchmarks, fuzzers) compile against the same JUCE headers and
 # definitions as the library, without compiling the modules a second time.
