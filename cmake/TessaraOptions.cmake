@@ -5,6 +5,7 @@ option (TESSARA_BUILD_PLUGIN_FORMATS "Build the VST3 and VST2 plug-ins (and the 
 option (TESSARA_BUILD_TESTS "Build the unit tests, the gallery and the host test" OFF)
 option (TESSARA_BUILD_BENCHMARKS "Build the benchmarks" OFF)
 option (TESSARA_BUILD_FUZZERS "Build the libFuzzer targets (clang only)" OFF)
+option (TESSARA_BUILD_TOOLS "Build the artwork generator (run by hand, output committed)" OFF)
 option (TESSARA_COPY_PLUGINS "Install the plug-ins into ~/.vst3 and ~/.vst after building" OFF)
 set (TESSARA_SANITIZER "" CACHE STRING "Sanitizer for this configuration: empty, 'address', or 'thread'")
 
