@@ -1,7 +1,7 @@
 #include "uikit/CorvelBubble.h"
 #include "uikit/CorvelTopBox.h"
 
-#include "MessagePump.h"
+#include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -54,21 +54,7 @@ TEST_F (BubbleFixture, ClickFadesOutAndReportsOnceEvenWhenClickedTwice)
 {
     showBubble();
 
-    const juce::MouseEvent click (juce::Desktop::getInstance().getMainMouseSource(),
-                                  { 5.0f, 5.0f },
-                                  juce::ModifierKeys::leftButtonModifier,
-                                  1.0f,
-                                  0.0f,
-                                  0.0f,
-                                  0.0f,
-                                  0.0f,
-                                  &bubble,
-                                  &bubble,
-                                  juce::Time::getCurrentTime(),
-                                  { 5.0f, 5.0f },
-                                  juce::Time::getCurrentTime(),
-                                  1,
-                                  false);
+    const auto click = uitest::mouseEvent (bubble, { 5.0f, 5.0f });
     bubble.mouseDown (click);
     bubble.mouseDown (click);
     bubble.hide();

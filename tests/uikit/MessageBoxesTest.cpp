@@ -1,6 +1,6 @@
 #include "uikit/MessageBoxes.h"
 
-#include "MessagePump.h"
+#include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace uitest
+{
+/** Runs the message loop until condition holds or timeoutMs pass; returns the condition. */
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    return true;
+}
+
+/** Runs the message loop for ms milliseconds. */
+inline void pump (int ms = 30)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
+/** A mouse event on target at position (in target's coordinates). */
+inline juce::MouseEvent mouseEvent (juce::Component& target,
+                                    juce::Point<float> position,
+                                    juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier,
+                                    int clicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
+                             position,
+                             modifiers,
+                             1.0f,
+                             0.0f,
+                             0.0f,
+                             0.0f,
+                             0.0f,
+                             &target,
+                             &target,
+                             now,
+                             position,
+                             now,
+                             clicks,
+                             false);
+}
+
+/**
+    A top-level window that lives on no display: its peer is always focused, so keyboard
+    focus behaves the same whatever other test processes do on a shared X server.
+*/
+class HeadlessWindow : public juce::Component
+{
+public:
+    HeadlessWindow()
+    {
+        setOpaque (true);
+        addToDesktop (0);
+        setVisible (true);
+    }
+
+    ~HeadlessWindow() override { removeFromDesktop(); }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xFF303438)); }
+
+    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new Peer (*this, styleFlags); }
+
+private:
+    struct Peer : public juce::ComponentPeer
+    {
+        Peer (juce::Component& c, int styleFlags)
+            : juce::ComponentPeer (c, styleFlags)
+        {
+        }
+
+        void* getNativeHandle() const override { return nullptr; }
+        void setVisible (bool) override {}
+        void setTitle (const juce::String&) override {}
+        void setBounds (const juce::Rectangle<int>& r, bool) override { bounds = r; }
+        juce::Rectangle<int> getBounds() const override { return bounds; }
+        juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
+        juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
+        void setMinimised (bool) override {}
+        bool isMinimised() const override { return false; }
+        void setFullScreen (bool) override {}
+        bool isFullScreen() const override { return false; }
+        void setIcon (const juce::Image&) override {}
+        bool contains (juce::Point<int> p, bool) const override { return bounds.withZeroOrigin().contains (p); }
+        OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
+        juce::BorderSize<int> getFrameSize() const override { return {}; }
+        bool setAlwaysOnTop (bool) override { return true; }
+        void toFront (bool) override {}
+        void toBehind (juce::ComponentPeer*) override {}
+        bool isFocused() const override { return true; }
+        void grabFocus() override {}
+        void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
+        void repaint (const juce::Rectangle<int>&) override {}
+        void performAnyPendingRepaintsNow() override {}
+        void setAlpha (float) override {}
+        juce::StringArray getAvailableRenderingEngines() override { return {}; }
+
+        juce::Rectangle<int> bounds;
+    };
+};
+} // namespace uitest
