@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 /**
@@ -23,6 +24,7 @@ class TessaraAudioProcessor : public CorvelProcessor
 {
 public:
     static constexpr int numVoiceTypes = 4;
+    static constexpr int customVoice = 3;
     static constexpr int numVowels = 10;
     static constexpr int numFormants = 3;
     static constexpr int numStages = 2;
@@ -70,14 +72,47 @@ public:
     /** Takes a consistent copy of what the editor shows; the caller holds the callback lock. */
     EditorSnapshot getEditorSnapshot() const;
 
+    /** The state element: every parameter, the flags, the vowel map and the Custom vowels. */
     std::unique_ptr<juce::XmlElement> createStateXml() const;
-    void applyStateXml (const juce::XmlElement* element, bool isPreset);
-    void copyStateToClipboard();
-    void pasteStateFromClipboard();
 
+    /**
+        Applies a state element with processing suspended. Anything but a state element
+        changes nothing and gives false. A preset (isPreset) leaves "Bypass" and the
+        locked parameters alone and converts rates of the older synced scale.
+    */
+    bool applyStateXml (const juce::XmlElement* element, bool isPreset);
+
+    /** The state element's tag, "Tessara_SETTINGS". */
+    juce::String getStateTag() const;
+
+    void copyStateToClipboard();
+
+    /** Applies the clipboard's text when it is a state element; false otherwise. */
+    bool pasteStateFromClipboard();
+
+    /** Writes the state as a preset file; "" on success, else the error text to show. */
     juce::String savePresetFile (const juce::File& file);
+
+    /** Loads a preset file; only a successful load makes it the current preset. */
     bool loadPresetFile (const juce::String& path);
+
     void loadInitialPreset();
+
+    /** Renames and retunes one Custom vowel (0 to 9); a "|" in the name is dropped. */
+    void setCustomVowel (int vowel, const juce::String& name, const std::array<int, numFormants>& formantsHz);
+
+    /** The outside services the state code uses: the preset file writer and the
+        clipboard. Tests replace them to make writes fail or to keep off the desktop. */
+    struct StateIo
+    {
+        std::function<bool (const juce::XmlElement&, const juce::File&)> writePresetFile;
+        std::function<void (const juce::String&)> copyText;
+        std::function<juce::String()> pasteText;
+
+        static StateIo system();
+    };
+
+    void setStateIo (StateIo newIo) { stateIo = std::move (newIo); }
 
     //==============================================================================
     // Values the audio thread publishes for the editor every eight samples.
@@ -117,6 +152,11 @@ private:
     void updateFormantTargets (float drift);
     void computeVowelFormants (int voiceType, int vowel, float* out);
     void setEmphasis (float value);
+
+    /** A chunk's "Preset" text as the current preset: a path only when it names a
+        preset file inside the presets folder, otherwise just the preset's name. */
+    juce::String presetNameFromChunk (const juce::String& text) const;
+    void invalidateFormantCaches() noexcept;
 
     void resyncColumn (ParameterIndex::LfoColumn column) noexcept;
     void applyRate (ParameterIndex::LfoColumn column, float value);
@@ -196,6 +236,8 @@ private:
 
     corvel::PluginNotifications notifications;
     std::unique_ptr<corvel::CorvelLookAndFeel> lookAndFeel;
+
+    StateIo stateIo = StateIo::system();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaraAudioProcessor)
 };
