@@ -3,6 +3,21 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <ostream>
+
+namespace juce
+{
+// Readable failure messages for the framework's types.
+inline void PrintTo (const StringArray& strings, std::ostream* os)
+{
+    *os << "{ " << strings.joinIntoString (" | ") << " }";
+}
+
+inline void PrintTo (const Rectangle<int>& r, std::ostream* os)
+{
+    *os << r.toString();
+}
+} // namespace juce
 
 namespace uitest
 {
@@ -32,9 +47,9 @@ inline void pump (int ms = 30)
 inline juce::MouseEvent mouseEvent (juce::Component& target,
                                     juce::Point<float> position,
                                     juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier,
-                                    int clicks = 1)
+                                    int clicks = 1,
+                                    juce::Time now = juce::Time::getCurrentTime())
 {
-    const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
                              position,
                              modifiers,
@@ -50,6 +65,64 @@ inline juce::MouseEvent mouseEvent (juce::Component& target,
                              now,
                              clicks,
                              false);
+}
+
+/** A wheel movement; time tells events apart (the slider drops repeats with the same time). */
+struct Wheel
+{
+    static juce::MouseWheelDetails make (float deltaX, float deltaY, bool smooth = false)
+    {
+        juce::MouseWheelDetails wheel;
+        wheel.deltaX = deltaX;
+        wheel.deltaY = deltaY;
+        wheel.isReversed = false;
+        wheel.isSmooth = smooth;
+        wheel.isInertial = false;
+        return wheel;
+    }
+
+    static juce::MouseEvent event (juce::Component& target, int index)
+    {
+        return mouseEvent (target, { 5.0f, 5.0f }, {}, 0, juce::Time (1000000 + (juce::int64) index));
+    }
+};
+
+/** Records the action messages a broadcaster sends. */
+struct MessageLog : public juce::ActionListener
+{
+    void actionListenerCallback (const juce::String& message) override { messages.add (message); }
+    juce::StringArray messages;
+};
+
+/** The popup menu (or alert window) currently shown, once the message loop has shown it. */
+inline juce::Component* waitForModal (int timeoutMs = 2000)
+{
+    juce::Component* modal = nullptr;
+    pumpUntil (
+        [&]
+        {
+            modal = juce::Component::getCurrentlyModalComponent();
+            return modal != nullptr;
+        },
+        timeoutMs);
+    return modal;
+}
+
+/** Closes every open popup menu (their callbacks get 0) and lets them go. */
+inline void dismissMenus()
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+    pump();
+}
+
+/** Picks the first item of the open popup menu with the keyboard. */
+inline void chooseFirstMenuItem (juce::Component& menuWindow)
+{
+    menuWindow.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    menuWindow.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+    pump();
 }
 
 /**
@@ -75,8 +148,8 @@ public:
 private:
     struct Peer : public juce::ComponentPeer
     {
-        Peer (juce::Component& c, int styleFlags)
-            : juce::ComponentPeer (c, styleFlags)
+        Peer (juce::Component& c, int flags)
+            : juce::ComponentPeer (c, flags)
         {
         }
 

@@ -1,0 +1,245 @@
+#include "uikit/ValueBox.h"
+
+#include "uikit/CorvelInput.h"
+#include "uikit/ParameterLockMenu.h"
+
+namespace corvel
+{
+namespace
+{
+constexpr int firstLockItemId = 5;
+} // namespace
+
+ValueBox::ValueBox()
+    : lockBadge ("lockBadge")
+{
+    wheelSlider.setRange (0.0, 1.0, 0.001);
+
+    label.setJustificationType (juce::Justification::centred);
+    label.setInterceptsMouseClicks (false, false);
+    label.setFont (juce::Font (16.0f, juce::Font::plain));
+    addAndMakeVisible (label);
+
+    ParameterLockMenu::prepareBadge (lockBadge);
+    addChildComponent (lockBadge);
+    placeLockBadge();
+
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    clearItems();
+    refreshLookAndFeel();
+}
+
+ValueBox::~ValueBox()
+{
+    stopTimer();
+    label.setComponentEffect (nullptr);
+}
+
+void ValueBox::addItem (const juce::String& text, float value)
+{
+    if (text == separatorText)
+    {
+        separators.add (itemTexts.size());
+        return;
+    }
+
+    itemTexts.add (text);
+    itemValues.add (value);
+}
+
+void ValueBox::clearItems()
+{
+    itemTexts.clear();
+    itemValues.clear();
+    separators.clear();
+    selectedIndex = -1;
+}
+
+void ValueBox::setSelectedIndex (int index, bool notify, bool force)
+{
+    const auto count = itemTexts.size();
+
+    if (! force)
+    {
+        if (isTimerRunning())
+            return;
+
+        if (index == selectedIndex && juce::isPositiveAndBelow (index, count))
+            return;
+    }
+
+    if (count == 0)
+    {
+        label.setText ("x", juce::dontSendNotification);
+        return;
+    }
+
+    if (index >= count)
+        selectedIndex = count - 1;
+    else if (index == -1)
+        selectedIndex = 0;
+    else if (index < -1)
+        selectedIndex = -1;
+    else
+        selectedIndex = index;
+
+    // Top of the slider is the first item. A single item sits at the top too (its
+    // position would otherwise be 0 / 0).
+    const auto steps = (float) juce::jmax (1, count - 1);
+    wheelSlider.setValue (1.0f - (float) selectedIndex / steps, juce::dontSendNotification);
+
+    label.setText (selectedIndex >= 0 ? itemTexts[selectedIndex] : juce::String(), juce::dontSendNotification);
+    rebuildItemMenu();
+
+    if (notify)
+        sendChangeMessage();
+}
+
+void ValueBox::rebuildItemMenu()
+{
+    itemMenu.clear();
+
+    for (int i = 0; i < itemTexts.size(); ++i)
+    {
+        for (auto position : separators)
+            if (position == i)
+                itemMenu.addSeparator();
+
+        itemMenu.addItem (i + 1, itemTexts[i], true, i == selectedIndex);
+    }
+}
+
+void ValueBox::refreshLookAndFeel()
+{
+    itemMenu.setLookAndFeel (&getLookAndFeel());
+    lockMenu.setLookAndFeel (&getLookAndFeel());
+}
+
+void ValueBox::setTextFont (const juce::Font& font)
+{
+    label.setFont (font);
+    repaint();
+}
+
+void ValueBox::setTextColour (juce::Colour colour)
+{
+    label.setColour (juce::Label::textColourId, colour);
+}
+
+void ValueBox::setGlow (float radius, juce::Colour colour)
+{
+    auto newGlow = std::make_unique<juce::GlowEffect>();
+    newGlow->setGlowProperties (radius, colour);
+    label.setComponentEffect (newGlow.get());
+    glow = std::move (newGlow);
+}
+
+void ValueBox::setLocked (bool shouldBeLocked)
+{
+    if (lockEnabled)
+    {
+        locked = shouldBeLocked;
+        lockBadge.setVisible (locked);
+    }
+
+    if (randomLockEnabled)
+        randomLocked = shouldBeLocked;
+}
+
+void ValueBox::placeLockBadge()
+{
+    lockBadge.setBounds (2, 2, ParameterLockMenu::badgeSize, ParameterLockMenu::badgeSize);
+}
+
+//==============================================================================
+juce::PopupMenu& ValueBox::buildMenu()
+{
+    juce::PopupMenu lockItems;
+    ParameterLockMenu::addItems (lockItems, locked, firstLockItemId, findColour (juce::Label::textColourId));
+
+    lockMenu.clear();
+    lockMenu.addSubMenu (juce::translate ("Parameter Lock"), lockItems, true);
+    return lockMenu;
+}
+
+void ValueBox::handleMenuResult (int result)
+{
+    switch (result - firstLockItemId)
+    {
+        case ParameterLockMenu::lockItem:
+            setLocked (true);
+            sendActionMessage (ParameterLockMenu::updateMessage);
+            break;
+        case ParameterLockMenu::unlockItem:
+            setLocked (false);
+            sendActionMessage (ParameterLockMenu::updateMessage);
+            break;
+        case ParameterLockMenu::lockAllItem:
+            sendActionMessage (ParameterLockMenu::lockAllMessage);
+            break;
+        case ParameterLockMenu::unlockAllItem:
+            sendActionMessage (ParameterLockMenu::unlockAllMessage);
+            break;
+        default:
+            break;
+    }
+}
+
+void ValueBox::handleItemMenuResult (int result)
+{
+    startTimer (menuGuardMs);
+
+    if (result != 0)
+        setSelectedIndex (result - 1, true, true);
+}
+
+void ValueBox::mouseDown (const juce::MouseEvent&)
+{
+    const auto modifiers = CorvelInput::getCurrentModifiers();
+
+    if (modifiers.isRightButtonDown() || modifiers.isCtrlDown())
+        showLockMenu();
+    else
+        showItemMenu();
+}
+
+void ValueBox::showItemMenu()
+{
+    itemMenu.showMenuAsync (
+        ParameterLockMenu::optionsAtMouse (*this).withMinimumWidth (getWidth()).withMaximumNumColumns (1),
+        [safeThis = juce::Component::SafePointer<ValueBox> (this)] (int result)
+        {
+            if (safeThis != nullptr)
+                safeThis->handleItemMenuResult (result);
+        });
+}
+
+void ValueBox::showLockMenu()
+{
+    buildMenu().showMenuAsync (ParameterLockMenu::optionsAtMouse (*this),
+                               [safeThis = juce::Component::SafePointer<ValueBox> (this)] (int result)
+                               {
+                                   if (safeThis != nullptr && result != 0)
+                                       safeThis->handleMenuResult (result);
+                               });
+}
+
+void ValueBox::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    wheelSlider.mouseWheelMove (e, wheel);
+
+    const auto count = itemTexts.size();
+    const auto position = (double) juce::jmax (0, count - 1) * (1.0 - wheelSlider.getValue());
+    setSelectedIndex ((int) position, true);
+}
+
+void ValueBox::resized()
+{
+    label.setBounds (getLocalBounds());
+}
+
+void ValueBox::timerCallback()
+{
+    stopTimer();
+}
+} // namespace corvel
