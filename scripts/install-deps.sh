@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth matchbox-window-manager x11-utils
-    fonts-open-sans fonts-droid-fallback
+    fonts-open-sans fonts-droid-fallback fonts-nanum
 )
 
 missing=()

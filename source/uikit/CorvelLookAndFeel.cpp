@@ -61,7 +61,8 @@ bool isIdeograph (juce::juce_wchar c)
 juce::StringArray candidateFamilies (CorvelLookAndFeel::LabelScript script)
 {
     // The families a desktop system usually has for each script, the most fitting
-    // first; Droid Sans Fallback covers all three where nothing better is installed.
+    // first. Droid Sans Fallback covers kana and ideographs where nothing better is
+    // installed, but no Hangul syllables: Korean falls back to NanumGothic.
     using Script = CorvelLookAndFeel::LabelScript;
 
     switch (script)
@@ -69,7 +70,7 @@ juce::StringArray candidateFamilies (CorvelLookAndFeel::LabelScript script)
         case Script::japanese:
             return { "Hiragino Sans", "Noto Sans CJK JP", "Noto Sans JP", "Droid Sans Fallback" };
         case Script::korean:
-            return { "Apple SD Gothic Neo", "Noto Sans CJK KR", "Noto Sans KR", "Droid Sans Fallback" };
+            return { "Apple SD Gothic Neo", "Noto Sans CJK KR", "Noto Sans KR", "NanumGothic", "Droid Sans Fallback" };
         case Script::chinese:
             return { "PingFang SC", "Noto Sans CJK SC", "Noto Sans SC", "Droid Sans Fallback" };
         case Script::latin:
