@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 struct TableCase
@@ -67,6 +70,8 @@ TEST (GraphicsAdjustmentEffect, RgbFastPathMatchesPerPixelPath)
 {
     auto rgb = makeNoise (juce::Image::RGB, 37, 23);
     auto argb = rgb.convertedToFormat (juce::Image::ARGB);
+    ASSERT_EQ (juce::Image::BitmapData (rgb, juce::Image::BitmapData::readOnly).pixelStride, 3)
+        << "RGB images take the byte-wise path";
 
     GraphicsAdjustmentEffect fast, perPixel;
 
@@ -163,6 +168,37 @@ TEST (GraphicsAdjustmentEffect, ProcessesOnlyTheClipPlusTwoPixels)
     EXPECT_EQ (out.getPixelAt (17, 17), juce::Colours::red);
     EXPECT_EQ (target.getPixelAt (12, 12).getARGB(), 0xFF505050u);
     EXPECT_EQ (target.getPixelAt (5, 5).getARGB(), 0xFF000000u);
+}
+
+// The values come from the message thread while an OpenGL thread may be painting.
+TEST (GraphicsAdjustmentConcurrency, ValuesChangeWhilePainting)
+{
+    GraphicsAdjustmentEffect effect;
+    auto source = makeNoise (juce::Image::RGB, 64, 48);
+    std::atomic<bool> done { false };
+
+    std::thread painter (
+        [&]
+        {
+            juce::Image target (juce::Image::RGB, 64, 48, true, juce::SoftwareImageType());
+
+            for (int i = 0; i < 400; ++i)
+            {
+                juce::Graphics g (target);
+                effect.applyEffect (source, g, 1.0f, 1.0f);
+            }
+
+            done = true;
+        });
+
+    for (int i = 0; ! done; ++i)
+    {
+        effect.setBrightness ((float) (i % 11) * 0.1f - 0.5f);
+        effect.setContrast ((float) (i % 7) * 0.1f - 0.3f);
+    }
+
+    painter.join();
+    SUCCEED();
 }
 
 //==============================================================================
