@@ -71,25 +71,32 @@ bool isWellFormedUtf8 (const unsigned char* bytes, size_t numBytes) noexcept
     return true;
 }
 
+/** True when a processing instruction ("<?") follows the first element's start. */
+bool hasInstructionInsideElements (const juce::String& text)
+{
+    for (int i = text.indexOfChar ('<'); i >= 0; i = text.indexOfChar (i + 1, '<'))
+    {
+        const auto next = text[i + 1];
+
+        if (next != '?' && next != '!')
+            return text.indexOf (i, "<?") >= 0;
+    }
+
+    return false;
+}
+
 /**
     The framework's parser accepts a root element whose text was cut off inside its
     start tag ("<Tag a=\"1\" b=") and keeps the attributes read so far. Complete text
-    ends with the root's "/>" or its closing tag, followed only by comments, processing
-    instructions and white space.
+    ends with the root's "/>" or its closing tag, followed only by comments and white
+    space.
 */
 bool endsWithClosedRoot (const juce::String& text, const juce::String& tag)
 {
     auto rest = text.trimEnd();
 
-    for (;;)
-    {
-        if (rest.endsWith ("-->"))
-            rest = rest.substring (0, rest.lastIndexOf ("<!--")).trimEnd();
-        else if (rest.endsWith ("?>"))
-            rest = rest.substring (0, rest.lastIndexOf ("<?")).trimEnd();
-        else
-            break;
-    }
+    while (rest.endsWith ("-->"))
+        rest = rest.substring (0, rest.lastIndexOf ("<!--")).trimEnd();
 
     if (rest.endsWith ("/>"))
         return true;
@@ -161,6 +168,11 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
     for (auto p = checked->getCharPointer(); ! p.isEmpty(); ++p)
         if (*p == '<' && ++markup > maxMarkupCount)
             return {};
+
+    // The framework's parser never returns from a processing instruction followed by
+    // text inside an element ("<a><?x?>b</a>"); a state element has none.
+    if (hasInstructionInsideElements (*checked))
+        return {};
 
     auto element = juce::XmlDocument (*checked).getDocumentElement();
 

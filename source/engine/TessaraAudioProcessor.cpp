@@ -843,7 +843,7 @@ juce::String TessaraAudioProcessor::presetNameFromChunk (const juce::String& tex
         const auto pieces = juce::StringArray::fromTokens (text, "/", "");
 
         if (file.hasFileExtension (ProductInfo::presetExtension) && ! pieces.contains ("..") && ! pieces.contains (".")
-            && file.isAChildOf (settings.getPresetsFolder()))
+            && ! file.isDirectory() && file.isAChildOf (settings.getPresetsFolder()))
             return file.getFullPathName();
     }
 
@@ -858,10 +858,12 @@ juce::String TessaraAudioProcessor::presetNameFromChunk (const juce::String& tex
 
 void TessaraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto element = createStateXml();
+    std::unique_ptr<juce::XmlElement> element;
 
     {
+        // One lock for the whole picture: a load on another thread lands before or after it.
         const juce::ScopedLock sl (getCallbackLock());
+        element = createStateXml();
         element->setAttribute ("Preset", getEditorSnapshot().presetName);
         saveCounter = saveCounter < std::numeric_limits<int>::max() ? saveCounter + 1 : saveCounter;
         element->setAttribute ("Parameter", saveCounter);
@@ -879,14 +881,11 @@ void TessaraAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (element == nullptr || element->getTagName() != getStateTag())
         return;
 
-    {
-        const juce::ScopedLock sl (getCallbackLock());
-        currentPresetName = presetNameFromChunk (element->getStringAttribute ("Preset"));
-        saveCounter = StateXml::readInt (*element, "Parameter", 0);
-        setParameterLocks (
-            juce::StringArray::fromTokens (element->getStringAttribute ("ParameterLock"), separator, ""));
-    }
-
+    // One lock for the whole change, so that a save on another thread sees all or none of it.
+    const juce::ScopedLock sl (getCallbackLock());
+    currentPresetName = presetNameFromChunk (element->getStringAttribute ("Preset"));
+    saveCounter = StateXml::readInt (*element, "Parameter", 0);
+    setParameterLocks (juce::StringArray::fromTokens (element->getStringAttribute ("ParameterLock"), separator, ""));
     applyStateXml (element.get(), false);
 }
 

@@ -59,7 +59,10 @@ TEST (StateText, ParsesOnlyCompleteHarmlessDocuments)
         { "<T a=\"1\"/>", true },
         { "<?xml version=\"1.0\"?>\r\n\r\n<T a=\"1\"/>\r\n", true },
         { "<T a=\"1\"><Meta rating=\"3\"/></T>", true },
-        { "<T a=\"1\"></T >  <!-- saved by hand --> <?done?>\n", true },
+        { "<T a=\"1\"></T >  <!-- saved by hand -->\n", true },
+        { "<?xml version=\"1.0\"?><!-- a --><?style x?><T a=\"1\"/>", true },
+        { "<T a=\"1\"><?x?>text</T>", false }, // the framework's parser would never return
+        { "<T a=\"1\"/><?after?>", false },
         { "<T a=\"1\" b=", false }, // cut inside the start tag
         { "<T a=\"1\" b=\"2\"", false },
         { "<T a=\"1\"><Meta/></T", false }, // cut inside the closing tag

@@ -361,6 +361,7 @@ TEST (StateXml, ChunkPresetNameKeepsOnlyPresetPathsInsideThePresetsFolder)
 {
     TessaraAudioProcessor probe;
     const auto presets = probe.getGlobalSettings().getPresetsFolder().getFullPathName();
+    ASSERT_TRUE (juce::File (presets + "/Factory.vlp").createDirectory());
 
     struct Case
     {
@@ -375,6 +376,7 @@ TEST (StateXml, ChunkPresetNameKeepsOnlyPresetPathsInsideThePresetsFolder)
         { presets + "/../../../../etc/Escape.vlp", "Escape" },
         { presets + "/./Factory/Dot.vlp", "Dot" },
         { presets, "Tessara" },
+        { presets + "/Factory.vlp", "Factory" }, // a folder, made below
         { "/etc/passwd", "passwd" },
         { "/home/someone/Other.VLP", "Other" },
         { "C:\\Users\\Public\\Documents\\Velmora\\Presets\\Tessara\\Factory\\Bright.vlp", "Bright" },

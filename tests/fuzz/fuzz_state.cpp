@@ -3,8 +3,8 @@
 // (loadPresetFile); the rest is the input.
 //
 // Beyond crashes, hangs and sanitizer reports, it traps when processing is left
-// suspended, a parameter leaves 0..1, refused input changed the state, or an applied
-// state does not read back to itself.
+// suspended, a parameter leaves 0..1, the engine's output is not finite, refused
+// input changed the state, or an applied state does not read back to itself.
 
 #include "engine/StateXml.h"
 #include "engine/TessaraAudioProcessor.h"
@@ -13,11 +13,14 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 namespace
 {
+constexpr int blockSize = 64;
+
 struct Harness
 {
     Harness()
@@ -36,6 +39,7 @@ struct Harness
         settings.saveMakerSettings();
 
         processor = std::make_unique<TessaraAudioProcessor>();
+        processor->prepareToPlay (44100.0, blockSize);
 
         auto io = TessaraAudioProcessor::StateIo::system();
         io.copyText = [this] (const juce::String& text) { clipboard = text; };
@@ -50,6 +54,7 @@ struct Harness
     std::unique_ptr<TessaraAudioProcessor> processor;
     juce::String clipboard;
     juce::File presetFile;
+    juce::AudioBuffer<float> buffer { 2, blockSize };
 };
 
 void check (bool condition)
@@ -110,6 +115,20 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         const auto v = processor.getParameterValue (i);
         check (v >= 0.0f && v <= 1.0f);
     }
+
+    // Whatever the state, the engine runs on it and its output stays finite.
+    auto& buffer = harness->buffer;
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            buffer.setSample (ch, i, (i % 7 == 0) ? 0.5f : -0.1f);
+
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            check (std::isfinite (buffer.getSample (ch, i)));
 
     if (! applied)
     {
