@@ -3,7 +3,7 @@
 #include "uikit/CorvelLookAndFeel.h"
 
 #include "support/FakeParameter.h"
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "uikit/CorvelKnobBubbles.h"
 #include "support/FakeParameter.h"
+#include "support/UiTestSupport.h"
 #include "uikit/CorvelKnob.h"
 #include "uikit/CorvelLookAndFeel.h"
-#include "UiTestSupport.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>

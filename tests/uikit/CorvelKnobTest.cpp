@@ -1,9 +1,9 @@
 #include "uikit/CorvelKnob.h"
 #include "support/FakeParameter.h"
+#include "support/UiTestSupport.h"
 #include "uikit/CorvelInput.h"
 #include "uikit/CorvelKnobBubbles.h"
 #include "uikit/CorvelLookAndFeel.h"
-#include "UiTestSupport.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>

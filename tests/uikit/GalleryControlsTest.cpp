@@ -14,7 +14,7 @@
 #include "uikit/SettingsSidePanel.h"
 #include "uikit/ValueBox.h"
 
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

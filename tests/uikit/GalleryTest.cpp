@@ -3,12 +3,12 @@
 
 #include "support/Gallery.h"
 #include "support/FakeParameter.h"
+#include "support/UiTestSupport.h"
 #include "uikit/CorvelIcons.h"
 #include "uikit/CorvelKnob.h"
 #include "uikit/CorvelKnobBubbles.h"
 #include "uikit/CorvelKnobStyle.h"
 #include "uikit/CorvelLookAndFeel.h"
-#include "UiTestSupport.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>

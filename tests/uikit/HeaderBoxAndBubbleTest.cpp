@@ -1,7 +1,7 @@
 #include "uikit/CorvelBubble.h"
 #include "uikit/CorvelTopBox.h"
 
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "uikit/MessageBoxes.h"
 
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "uikit/SettingsSidePanel.h"
 
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "uikit/ValueBox.h"
 #include "uikit/CorvelInput.h"
 
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// Helpers for widget tests: pumping the message loop, synthetic mouse and wheel events,
+// popup menus and alert windows shown for real (under the virtual X server), and a
+// window with a stand-in peer for keyboard-focus tests.
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
