@@ -71,6 +71,67 @@ bool isWellFormedUtf8 (const unsigned char* bytes, size_t numBytes) noexcept
     return true;
 }
 
+/**
+    True when every '&' starts a well-formed reference: "&name;", or "&#digits;" or
+    "&#xhex;" naming a character. The framework's parser reads past the end of its
+    text after an unterminated "&#x", and parses a reference such as "&<a>;" as markup.
+*/
+bool hasOnlyWellFormedReferences (const juce::String& text)
+{
+    const auto isNameChar = [] (juce::juce_wchar c)
+    { return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == ':' || c == '.' || c == '-'; };
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        if (*p != '&')
+            continue;
+
+        auto q = p + 1;
+
+        if (*q == '#')
+        {
+            ++q;
+            const bool hex = *q == 'x' || *q == 'X';
+
+            if (hex)
+                ++q;
+
+            juce::int64 value = 0;
+            int digits = 0;
+
+            for (; digits <= 8; ++q, ++digits)
+            {
+                const auto c = *q;
+                const auto digit = hex ? juce::CharacterFunctions::getHexDigitValue (c)
+                                       : (c >= '0' && c <= '9' ? (int) (c - '0') : -1);
+
+                if (digit < 0)
+                    break;
+
+                value = value * (hex ? 16 : 10) + digit;
+            }
+
+            if (digits == 0 || digits > 7 || *q != ';' || value == 0 || value > 0x10ffff
+                || (value >= 0xd800 && value <= 0xdfff))
+                return false;
+        }
+        else
+        {
+            if (! juce::CharacterFunctions::isLetter (*q) && *q != '_' && *q != ':')
+                return false;
+
+            for (int length = 0; isNameChar (*q); ++q)
+                if (++length > 32)
+                    return false;
+
+            if (*q != ';')
+                return false;
+        }
+    }
+
+    return true;
+}
+
 /** True when a processing instruction ("<?") follows the first element's start. */
 bool hasInstructionInsideElements (const juce::String& text)
 {
@@ -172,6 +233,9 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
     // The framework's parser never returns from a processing instruction followed by
     // text inside an element ("<a><?x?>b</a>"); a state element has none.
     if (hasInstructionInsideElements (*checked))
+        return {};
+
+    if (! hasOnlyWellFormedReferences (*checked))
         return {};
 
     auto element = juce::XmlDocument (*checked).getDocumentElement();

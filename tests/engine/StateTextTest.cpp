@@ -63,6 +63,14 @@ TEST (StateText, ParsesOnlyCompleteHarmlessDocuments)
         { "<?xml version=\"1.0\"?><!-- a --><?style x?><T a=\"1\"/>", true },
         { "<T a=\"1\"><?x?>text</T>", false }, // the framework's parser would never return
         { "<T a=\"1\"/><?after?>", false },
+        { "<T a=\"&amp;&lt;&gt;&quot;&apos;&#10;&#x263a;&other;\"/>", true },
+        { "<T a=\"1\">&#x263", false }, // the framework's parser would read past the end
+        { "<T a=\"&#x110000;\"/>", false }, // no character
+        { "<T a=\"&#0;\"/>", false },
+        { "<T a=\"&#xd800;\"/>", false },
+        { "<T>&<b x='1'/>;</T>", false }, // markup inside a reference
+        { "<T a=\"a & b\"/>", false },
+        { "<T a=\"&amp\"/>", false },
         { "<T a=\"1\" b=", false }, // cut inside the start tag
         { "<T a=\"1\" b=\"2\"", false },
         { "<T a=\"1\"><Meta/></T", false }, // cut inside the closing tag
