@@ -6,16 +6,33 @@
 namespace
 {
 constexpr double pi = 3.141592653589793238;
+
+/** tan (x) of a single-precision angle, evaluated in double precision and rounded: within
+    one unit in the last place of std::tan, and several times faster. The filter's angles
+    lie in 0 .. pi / 2 (on [0, pi / 4] a rational approximation, above it tan (x) =
+    1 / tan (pi / 2 - x)); anything else goes to std::tan. */
+float tangent (float angle) noexcept
+{
+    constexpr double halfPi = pi * 0.5;
+    const auto x = static_cast<double> (angle);
+
+    if (! (x >= 0.0 && x < halfPi))
+        return std::tan (angle);
+
+    const auto reflect = x > pi * 0.25;
+    const auto y = reflect ? halfPi - x : x;
+    const auto z = y * y;
+    const auto p = (-1.30936939181383777646e4 * z + 1.15351664838587416140e6) * z - 1.79565251976484877988e7;
+    const auto q = (((z + 1.36812963470692954678e4) * z - 1.32089234440210967447e6) * z + 2.50083801823357915839e7) * z
+                   - 5.38695755929454629881e7;
+    const auto n = y * (q + z * p); // tan (y) = n / q
+    return static_cast<float> (reflect ? q / n : n / q);
 }
+} // namespace
 
 BandFilter::BandFilter() noexcept
 {
     gain = gainRamp.getTargetValue();
-}
-
-float BandFilter::qForResonance (float resonance) noexcept
-{
-    return static_cast<float> (1.0 / (2.0 * (1.0 - static_cast<double> (resonance))));
 }
 
 float BandFilter::maxFrequencyFor (double rate) noexcept
@@ -36,7 +53,9 @@ void BandFilter::setSampleRate (double newSampleRate) noexcept
         return;
 
     sampleRate = newSampleRate;
+    period = 1.0f / static_cast<float> (newSampleRate);
     maxFrequency = maxFrequencyFor (newSampleRate);
+    coefficientFrequency = std::numeric_limits<float>::quiet_NaN();
     resetRamps();
 
     frequency = std::clamp (frequencyRamp.getTargetValue(), 0.0f, maxFrequency);
@@ -52,7 +71,9 @@ void BandFilter::reset() noexcept
     s1[0] = s1[1] = s2[0] = s2[1] = 0.0f;
     g = 1.0f;
     damping = 1.0f;
+    dampingQ = std::numeric_limits<float>::quiet_NaN();
     gainApplied = 0.0f;
+    coefficientFrequency = std::numeric_limits<float>::quiet_NaN();
 
     resetRamps();
 
@@ -68,78 +89,45 @@ void BandFilter::reset() noexcept
     updateCoefficients();
 }
 
-void BandFilter::setFrequency (float hz) noexcept
+void BandFilter::computeIntegratorGain() noexcept
 {
-    const auto f = (hz >= 1.0f) ? std::min (hz, maxFrequency) : 1.0f; // NaN gives 1 Hz
-
-    frequencyRamp.setCurrentAndTargetValue (f);
-    frequency = f;
-    updateCoefficients();
-}
-
-void BandFilter::setResonance (float resonance) noexcept
-{
-    const auto r = resonance > 0.0f ? std::min (resonance, 1.0f) : 0.0f;
-    resonanceRamp.setTargetValue (r);
-}
-
-bool BandFilter::advanceRamps() noexcept
-{
-    if (frequencyRamp.isMoving())
-        frequency = frequencyRamp.getNextValue();
-    else if (! resonanceRamp.isMoving() && ! gainRamp.isMoving())
-        return false;
-    else
-        frequency = frequencyRamp.getTargetValue();
-
-    q = qForResonance (resonanceRamp.isMoving() ? resonanceRamp.getNextValue() : resonanceRamp.getTargetValue());
-    gain = gainRamp.isMoving() ? gainRamp.getNextValue() : gainRamp.getTargetValue();
-    return true;
-}
-
-void BandFilter::updateCoefficients() noexcept
-{
-    const auto period = 1.0f / static_cast<float> (sampleRate);
     const auto angle = static_cast<float> (2.0 * pi * static_cast<double> (frequency));
-    g = std::tan (angle * period * 0.5f);
-    gainApplied = gain;
-    damping = 1.0f / (q + q);
+    g = tangent (angle * period * 0.5f);
+    coefficientFrequency = frequency;
 }
 
-float BandFilter::processSample (float x, int32_t channel) noexcept
+void BandFilter::setFrequencies (BandFilter* const* batch, const float* hz, int count) noexcept
 {
-    if (channel == 0 && advanceRamps())
-        updateCoefficients();
+    count = std::min (count, maxBatch);
 
-    auto& z1 = s1[channel];
-    auto& z2 = s2[channel];
-    const auto r = damping;
-
-    const auto hp = (x - (2.0f * r + g) * z1 - z2) / (2.0f * r * g + 1.0f + g * g);
-    const auto bp = hp * g + z1;
-    const auto lp = bp * g + z2;
-    z1 = bp + hp * g;
-    z2 = bp * g + lp;
-
-    switch (mode)
+    for (int k = 0; k < count; ++k)
     {
-        case lowPass:
-            return lp;
-        case bandPass:
-            return bp;
-        case highPass:
-            return hp;
-        case unitBandPass:
-            return 2.0f * r * bp;
-        case bandBoost:
-            return x + gainApplied * 2.0f * r * bp;
-        case notch:
-            return x - 2.0f * r * bp;
-        case allPass:
-            return x - 4.0f * r * bp;
-        case peak:
-            return lp - hp;
-        default:
-            return 0.0f;
+        auto& filter = *batch[k];
+        const auto f = (hz[k] >= 1.0f) ? std::min (hz[k], filter.maxFrequency) : 1.0f; // NaN gives 1 Hz
+        filter.frequencyRamp.setCurrentAndTargetValue (f);
+        filter.frequency = f;
     }
+
+    // The tangents one after another, with nothing in between that they wait for.
+    for (int k = 0; k < count; ++k)
+        if (! (batch[k]->frequency == batch[k]->coefficientFrequency))
+            batch[k]->computeIntegratorGain();
+
+    for (int k = 0; k < count; ++k)
+        batch[k]->updateCoefficients();
+}
+
+void BandFilter::setFrequencyFrom (const BandFilter& other) noexcept
+{
+    if (other.sampleRate != sampleRate || ! (other.coefficientFrequency == other.frequency))
+    {
+        setFrequency (other.frequency);
+        return;
+    }
+
+    frequencyRamp.setCurrentAndTargetValue (other.frequency);
+    frequency = other.frequency;
+    g = other.g;
+    coefficientFrequency = other.coefficientFrequency;
+    updateCoefficients();
 }

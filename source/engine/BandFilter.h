@@ -2,7 +2,9 @@
 
 #include "engine/LinearSmoother.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 /**
     A second-order state-variable filter in topology-preserving (trapezoidal) form,
@@ -35,8 +37,34 @@ public:
 
     /** Ramps the resonance (0..1) to a new value. */
     void setResonance (float resonance) noexcept;
+    void setResonance (float resonance, LinearSmoother::SharedStep& shared) noexcept;
 
     void updateCoefficients() noexcept;
+
+    /** setFrequency for several filters at once (at most maxBatch): their coefficient
+        updates are independent and overlap. */
+    static constexpr int maxBatch = 8;
+    static void setFrequencies (BandFilter* const* batch, const float* hz, int count) noexcept;
+
+    /** Sets the frequency another filter at the same sample rate already has, taking its
+        integrator gain instead of computing the same tangent again. */
+    void setFrequencyFrom (const BandFilter& other) noexcept;
+
+    /** The q and damping of one resonance value. Filters that advance their ramps in
+        turn with the same one pass it along, so that only the first computes them. */
+    struct SharedResonance
+    {
+        float resonance = std::numeric_limits<float>::quiet_NaN();
+        float q = 0.0f, damping = 1.0f;
+    };
+
+    /** Advances the internal ramps one sample and updates the coefficients when they
+        moved: the part of processSample for channel 0 that precedes the filtering. */
+    void advanceRamps() noexcept;
+    void advanceRamps (SharedResonance& shared) noexcept;
+
+    /** Filters one sample with the current coefficients, without advancing the ramps. */
+    float filterSample (float x, int32_t channel) noexcept;
 
     /** Filters one sample; for each sample, channel 0 must come before channel 1. */
     float processSample (float x, int32_t channel) noexcept;
@@ -50,11 +78,20 @@ public:
     double getSampleRate() const noexcept { return sampleRate; }
     const LinearSmoother& getResonanceRamp() const noexcept { return resonanceRamp; }
 
+    /** True while one of the internal ramps still moves the coefficients. */
+    bool hasMovingRamps() const noexcept
+    {
+        return frequencyRamp.isMoving() || resonanceRamp.isMoving() || gainRamp.isMoving();
+    }
+
 private:
+    friend class FormantBankKernel;
+
     static float qForResonance (float resonance) noexcept;
     static float maxFrequencyFor (double rate) noexcept;
     void resetRamps() noexcept;
-    bool advanceRamps() noexcept;
+    bool stepRamps (SharedResonance* shared) noexcept;
+    void computeIntegratorGain() noexcept;
 
     int32_t mode = lowPass;
     float frequency = 1000.0f;
@@ -69,4 +106,145 @@ private:
     LinearSmoother frequencyRamp, resonanceRamp, gainRamp;
     float maxFrequency = 22000.0f;
     float rampSeconds = 0.01f;
+
+    // 1 / sampleRate in single precision.
+    float period = 1.0f / 44100.0f;
+
+    // The frequency g was last computed for; NaN when g must be computed afresh.
+    float coefficientFrequency = std::numeric_limits<float>::quiet_NaN();
+
+    // The q the damping was last computed from.
+    float dampingQ = std::numeric_limits<float>::quiet_NaN();
 };
+
+//==============================================================================
+// The per-sample operations are inline: they run for six filters on every sample.
+
+inline float BandFilter::qForResonance (float resonance) noexcept
+{
+    return static_cast<float> (1.0 / (2.0 * (1.0 - static_cast<double> (resonance))));
+}
+
+inline void BandFilter::setResonance (float resonance) noexcept
+{
+    const auto r = resonance > 0.0f ? std::min (resonance, 1.0f) : 0.0f;
+    resonanceRamp.setTargetValue (r);
+}
+
+inline void BandFilter::setResonance (float resonance, LinearSmoother::SharedStep& shared) noexcept
+{
+    const auto r = resonance > 0.0f ? std::min (resonance, 1.0f) : 0.0f;
+    resonanceRamp.setTargetValue (r, shared);
+}
+
+inline void BandFilter::setFrequency (float hz) noexcept
+{
+    const auto f = (hz >= 1.0f) ? std::min (hz, maxFrequency) : 1.0f; // NaN gives 1 Hz
+
+    frequencyRamp.setCurrentAndTargetValue (f);
+    frequency = f;
+    updateCoefficients();
+}
+
+inline void BandFilter::updateCoefficients() noexcept
+{
+    // g depends on the frequency alone; the tangent is only taken when that changed.
+    if (! (frequency == coefficientFrequency))
+        computeIntegratorGain();
+
+    gainApplied = gain;
+
+    if (! (q == dampingQ))
+    {
+        damping = 1.0f / (q + q);
+        dampingQ = q;
+    }
+}
+
+inline bool BandFilter::stepRamps (SharedResonance* shared) noexcept
+{
+    if (frequencyRamp.isMoving())
+        frequency = frequencyRamp.getNextValue();
+    else if (! resonanceRamp.isMoving() && ! gainRamp.isMoving())
+        return false;
+    else
+        frequency = frequencyRamp.getTargetValue();
+
+    const auto r = resonanceRamp.isMoving() ? resonanceRamp.getNextValue() : resonanceRamp.getTargetValue();
+
+    if (shared != nullptr && r == shared->resonance)
+    {
+        q = shared->q;
+        damping = shared->damping;
+        dampingQ = q;
+    }
+    else
+    {
+        q = qForResonance (r);
+
+        if (shared != nullptr)
+        {
+            damping = 1.0f / (q + q);
+            dampingQ = q;
+            *shared = { r, q, damping };
+        }
+    }
+
+    gain = gainRamp.isMoving() ? gainRamp.getNextValue() : gainRamp.getTargetValue();
+    return true;
+}
+
+inline void BandFilter::advanceRamps() noexcept
+{
+    if (stepRamps (nullptr))
+        updateCoefficients();
+}
+
+inline void BandFilter::advanceRamps (SharedResonance& shared) noexcept
+{
+    if (stepRamps (&shared))
+        updateCoefficients();
+}
+
+inline float BandFilter::processSample (float x, int32_t channel) noexcept
+{
+    if (channel == 0)
+        advanceRamps();
+
+    return filterSample (x, channel);
+}
+
+inline float BandFilter::filterSample (float x, int32_t channel) noexcept
+{
+    auto& z1 = s1[channel];
+    auto& z2 = s2[channel];
+    const auto r = damping;
+
+    const auto hp = (x - (2.0f * r + g) * z1 - z2) / (2.0f * r * g + 1.0f + g * g);
+    const auto bp = hp * g + z1;
+    const auto lp = bp * g + z2;
+    z1 = bp + hp * g;
+    z2 = bp * g + lp;
+
+    switch (mode)
+    {
+        case lowPass:
+            return lp;
+        case bandPass:
+            return bp;
+        case highPass:
+            return hp;
+        case unitBandPass:
+            return 2.0f * r * bp;
+        case bandBoost:
+            return x + gainApplied * 2.0f * r * bp;
+        case notch:
+            return x - 2.0f * r * bp;
+        case allPass:
+            return x - 4.0f * r * bp;
+        case peak:
+            return lp - hp;
+        default:
+            return 0.0f;
+    }
+}

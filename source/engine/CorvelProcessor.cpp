@@ -23,15 +23,17 @@ void CorvelProcessor::setBypassed (bool shouldBypass)
     crossfadeBypassed = shouldBypass;
     fullyBypassed = false;
 
+    // The new pair starts from the gains the old pair has reached: from a finished fade
+    // that is 1 and 0 (a fresh crossfade); turning round mid-fade continues without a jump.
     if (shouldBypass)
     {
-        wetFadeOut.restart();
-        dryFadeIn.restart();
+        wetFadeOut.reverseFrom (wetFadeIn.getEffectiveGain());
+        dryFadeIn.reverseFrom (dryFadeOut.getEffectiveGain());
     }
     else
     {
-        wetFadeIn.restart();
-        dryFadeOut.restart();
+        wetFadeIn.reverseFrom (wetFadeOut.getEffectiveGain());
+        dryFadeOut.reverseFrom (dryFadeIn.getEffectiveGain());
     }
 }
 

@@ -4,7 +4,8 @@
 
 namespace corvel
 {
-LfoVowel::LfoVowel (juce::int64 seed) : randomGenerator (seed)
+LfoVowel::LfoVowel (juce::int64 seed)
+    : randomGenerator (seed)
 {
     setRate (1.0f);
     amount.setTargetValue (1.0f);
@@ -23,7 +24,7 @@ void LfoVowel::setRate (float hz) noexcept
     if (hz == storedRate)
         return;
 
-    const auto r = hz <= 0.0f ? 0.01f : hz;
+    const auto r = hz > 0.0f ? hz : 0.01f; // zero, negative and NaN rates give the slowest rate
     rate = storedRate = r;
     increment = static_cast<float> (r / sampleRate * 256.0);
 }
@@ -41,15 +42,63 @@ void LfoVowel::setAmount (float newAmount) noexcept
 
 void LfoVowel::reset (int32_t samples, int32_t mode) noexcept
 {
-    const auto steps = static_cast<float> (samples) * increment / 256.0f;
-    const auto k = static_cast<int32_t> (std::floor (steps));
+    // Whole steps that begin before the cycle start; the step that begins on it is one more.
+    auto steps = static_cast<double> (static_cast<float> (samples) * increment / 256.0f);
 
-    index = (count - 1 - k) % count;
+    if (! std::isfinite (steps) || steps < 0.0)
+        steps = 0.0;
 
-    if (mode == inverseClockwise || mode == inverseClockwiseLoop)
-        ++index;
+    const auto wholeSteps = std::floor (steps);
+    const auto fraction = static_cast<float> (steps - wholeSteps);
 
-    stepPhase = 256.0f - (steps - static_cast<float> (k)) * 256.0f;
+    // Each mode's motion is periodic; place the sequence that many steps before its
+    // first vowel: 0 for the clockwise modes, the top of the span for the inverse ones.
+    const auto top = juce::jmax (0, maxIndex);
+    const auto stepsBack = [wholeSteps] (int period)
+    { return (period - 1 - static_cast<int> (std::fmod (wholeSteps, static_cast<double> (period)))) % period; };
+
+    descending = false;
+
+    switch (mode)
+    {
+        case clockwise:
+            index = stepsBack (top + 1);
+            break;
+
+        case inverseClockwise:
+            index = top - stepsBack (top + 1);
+            break;
+
+        case clockwiseLoop:
+        case inverseClockwiseLoop:
+        {
+            // A loop turn visits both end points once: 2 x top steps (two for a span of one vowel).
+            const auto period = juce::jmax (2, 2 * top);
+            const auto p = stepsBack (period);
+
+            if (p == period - 1 && fraction == 0.0f)
+            {
+                // The first step starts on the first tick, so the state before it is never
+                // reported: one step outside the span, moving in the mode's first direction.
+                index = mode == clockwiseLoop ? -1 : top + 1;
+                break;
+            }
+
+            descending = p > top; // on the way back when the cycle start comes
+
+            if (mode == clockwiseLoop)
+                index = descending ? 2 * top - p : p;
+            else
+                index = descending ? p - top : top - p;
+            break;
+        }
+
+        default:
+            index = 0;
+            break;
+    }
+
+    stepPhase = 256.0f - fraction * 256.0f;
 }
 
 float LfoVowel::tick (int32_t mode) noexcept

@@ -14,39 +14,3 @@ void LinearSmoother::reset (double newSampleRate, double seconds) noexcept
     countdown = -1;
     current = target;
 }
-
-void LinearSmoother::setTargetValue (float value) noexcept
-{
-    if (value == target)
-        return;
-
-    target = value;
-    countdown = steps;
-
-    if (steps < 1)
-        current = value;
-    else
-        step = (value - current) / static_cast<float> (steps);
-}
-
-float LinearSmoother::getNextValue() noexcept
-{
-    if (countdown < 1)
-        return target;
-
-    if (--countdown < 1)
-    {
-        current = target;
-        return target;
-    }
-
-    current += step;
-    return current;
-}
-
-void LinearSmoother::setCurrentAndTargetValue (float value) noexcept
-{
-    current = value;
-    target = value;
-    countdown = -1;
-}

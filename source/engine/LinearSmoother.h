@@ -19,6 +19,18 @@ public:
     /** Starts a ramp to a new target; a value equal to the target changes nothing. */
     void setTargetValue (float value) noexcept;
 
+    /** The step of the last ramp started through it. Smoothers that stand alike and get
+        the same new target one after another pass it along, so that only the first
+        divides. */
+    struct SharedStep
+    {
+        float from = 0.0f, to = 0.0f, step = 0.0f;
+        int32_t steps = -1;
+    };
+
+    /** setTargetValue, taking the step from shared when it was computed for the same ramp. */
+    void setTargetValue (float value, SharedStep& shared) noexcept;
+
     /** Advances one sample and returns the value. */
     float getNextValue() noexcept;
 
@@ -44,3 +56,65 @@ private:
     int32_t countdown = -1;
     int32_t steps = 441;
 };
+
+//==============================================================================
+// The per-sample operations are inline: they run for every smoother on every sample.
+
+inline void LinearSmoother::setTargetValue (float value) noexcept
+{
+    if (value == target)
+        return;
+
+    target = value;
+    countdown = steps;
+
+    if (steps < 1)
+        current = value;
+    else
+        step = (value - current) / static_cast<float> (steps);
+}
+
+inline void LinearSmoother::setTargetValue (float value, SharedStep& shared) noexcept
+{
+    if (value == target)
+        return;
+
+    target = value;
+    countdown = steps;
+
+    if (steps < 1)
+    {
+        current = value;
+    }
+    else if (shared.steps == steps && shared.from == current && shared.to == value)
+    {
+        step = shared.step;
+    }
+    else
+    {
+        step = (value - current) / static_cast<float> (steps);
+        shared = { current, value, step, steps };
+    }
+}
+
+inline float LinearSmoother::getNextValue() noexcept
+{
+    if (countdown < 1)
+        return target;
+
+    if (--countdown < 1)
+    {
+        current = target;
+        return target;
+    }
+
+    current += step;
+    return current;
+}
+
+inline void LinearSmoother::setCurrentAndTargetValue (float value) noexcept
+{
+    current = value;
+    target = value;
+    countdown = -1;
+}

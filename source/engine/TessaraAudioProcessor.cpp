@@ -7,6 +7,7 @@
 #include "engine/SyncRates.h"
 #include "services/ProductInfo.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -288,10 +289,11 @@ void TessaraAudioProcessor::applyVowelAmount (float v)
     displayedVowel.store (currentVowel);
     cachedTargetVoice = -1;
 
+    // The span is set before the restart: the restart places the sequence within it.
     vowelLfo.count = count;
     vowelLfo.offset = static_cast<int32_t> (static_cast<float> (count - 1) * getParameterValue (P::vowelLfoPhase));
-    vowelLfo.reset (0, corvel::LfoVowel::clockwise);
     vowelLfo.maxIndex = static_cast<int32_t> (static_cast<float> (count - 1) * vowelLfo.getAmount().getTargetValue());
+    vowelLfo.reset (0, vowelLfoMode);
 
     // The vowel index follows the new count (re-enters the callback lock on this thread).
     auto& vowelParameter = getParameterAt (P::vowel);
@@ -354,7 +356,7 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
 
         case P::vowelLfoPhase:
             vowelLfo.offset = static_cast<int32_t> (static_cast<float> (getVowelCount() - 1) * v);
-            vowelLfo.reset (0, corvel::LfoVowel::clockwise);
+            vowelLfo.reset (0, vowelLfoMode);
             resyncColumn (LfoColumn::vowel);
             break;
 
@@ -499,6 +501,17 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
 }
 
 //==============================================================================
+float TessaraAudioProcessor::getParameterValueOr (int index, float fallback) const noexcept
+{
+    const auto* parameter = parameters[(size_t) index];
+    return parameter != nullptr ? parameter->getValue() : fallback;
+}
+
+bool TessaraAudioProcessor::isColumnSynced (ParameterIndex::LfoColumn column) const noexcept
+{
+    return getParameterValueOr (ParameterIndex::columns[(size_t) column].sync, 0.0f) > 0.5f;
+}
+
 void TessaraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     currentSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
@@ -516,8 +529,8 @@ void TessaraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     for (auto& ramp : formantOnRamps)
         ramp.reset (currentSampleRate, 0.01);
 
-    const auto smoothValue = parameters[P::smooth] != nullptr ? getParameterValue (P::smooth) : 0.5f;
-    const auto glide = static_cast<double> (ParameterCurves::glideSeconds (smoothValue, isExtendSmooth()));
+    const auto glide =
+        static_cast<double> (ParameterCurves::glideSeconds (getParameterValueOr (P::smooth, 0.5f), isExtendSmooth()));
 
     for (int stage = 0; stage < numStages; ++stage)
     {
@@ -538,9 +551,12 @@ void TessaraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     prepareCrossfade (currentSampleRate, crossfadeMs);
 
     for (size_t i = 0; i < filters.size(); ++i)
-        filters[i].setFrequency (juce::jlimit (1.0f, filters[i].getMaxFrequency(), formantFrequencyRamps[i].getTargetValue()));
+    {
+        deliveredFrequencies[i] = formantFrequencyRamps[i].getTargetValue();
+        filters[i].setFrequency (juce::jlimit (1.0f, filters[i].getMaxFrequency(), deliveredFrequencies[i]));
+    }
 
-    setEmphasis (parameters[P::emphasis] != nullptr ? getParameterValue (P::emphasis) : 1.0f);
+    setEmphasis (getParameterValueOr (P::emphasis, 1.0f));
 
     const juce::ScopedLock sl (getCallbackLock());
     suspendProcessing (false);
@@ -550,13 +566,31 @@ void TessaraAudioProcessor::releaseResources()
 {
 }
 
+//==============================================================================
 void TessaraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const auto ins = getTotalNumInputChannels();
     const auto outs = getTotalNumOutputChannels();
+    const auto numSamples = buffer.getNumSamples();
+    const auto numChannels = buffer.getNumChannels();
 
-    for (auto ch = juce::jmin (ins, 2); ch < outs; ++ch)
-        buffer.clear (ch, 0, buffer.getNumSamples());
+    for (auto ch = juce::jmin (ins, 2); ch < juce::jmin (outs, numChannels); ++ch)
+        buffer.clear (ch, 0, numSamples);
+
+    readHostPosition();
+
+    if (hostPosition.isPlaying || hostPosition.isRecording)
+        planBarLineResync();
+
+    updateSyncedRates();
+    applyPowerChanges();
+    resyncToBarLine();
+
+    if (! (hostPosition.isPlaying || hostPosition.isRecording))
+    {
+        tempoSync.firstPlay = true;
+        tempoSync.lastPosition = hostPosition.ppqPosition;
+    }
 
     const auto maxSubBlock = juce::jmin (monoBuffer.getNumSamples(), dryBuffer.getNumSamples());
 
@@ -566,48 +600,645 @@ void TessaraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         return;
     }
 
-    for (int start = 0; start < buffer.getNumSamples(); start += maxSubBlock)
-    {
-        const auto n = juce::jmin (maxSubBlock, buffer.getNumSamples() - start);
+    // The supported layouts (see isBusesLayoutSupported), judged from the channel
+    // counts so that nothing is allocated here.
+    const auto stereoIn = ins == 2 && outs == 2;
+    const auto monoIn = ins == 1 && (outs == 1 || outs == 2);
 
-        if (ins >= 2 && buffer.getNumChannels() >= 2)
+    if (! (stereoIn || monoIn) || numChannels < juce::jmax (ins, outs))
+        return;
+
+    for (int start = 0; start < numSamples; start += maxSubBlock)
+    {
+        const auto n = juce::jmin (maxSubBlock, numSamples - start);
+
+        if (stereoIn)
         {
             juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, start, n);
             processSubBlock (view, n);
         }
-        else if (ins == 1)
+        else
         {
             for (int ch = 0; ch < 2; ++ch)
                 monoBuffer.copyFrom (ch, 0, buffer, 0, start, n);
 
             processSubBlock (monoBuffer, n);
 
-            for (int ch = 0; ch < juce::jmin (outs, 2, buffer.getNumChannels()); ++ch)
+            for (int ch = 0; ch < outs; ++ch)
                 buffer.copyFrom (ch, start, monoBuffer, ch, 0, n);
         }
     }
 }
 
-void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>&, int)
+void TessaraAudioProcessor::readHostPosition()
 {
-    // The signal chain lands with the band filters and LFOs; until then audio passes untouched.
+    hostPosition = HostPosition();
+
+    if (auto* playHead = getPlayHead())
+    {
+        if (const auto position = playHead->getPosition())
+        {
+            if (const auto bpm = position->getBpm())
+                hostPosition.tempo = *bpm;
+
+            if (const auto signature = position->getTimeSignature())
+            {
+                hostPosition.numerator = signature->numerator;
+                hostPosition.denominator = signature->denominator;
+            }
+
+            if (const auto ppq = position->getPpqPosition())
+                hostPosition.ppqPosition = *ppq;
+
+            if (const auto loop = position->getLoopPoints())
+            {
+                hostPosition.loopStart = loop->ppqStart;
+                hostPosition.loopEnd = loop->ppqEnd;
+            }
+
+            hostPosition.isPlaying = position->getIsPlaying();
+            hostPosition.isRecording = position->getIsRecording();
+            hostPosition.isLooping = position->getIsLooping();
+        }
+    }
+
+    if (! std::isfinite (hostPosition.tempo) || hostPosition.tempo <= 0.0)
+        hostPosition.tempo = 120.0;
+
+    if (! std::isfinite (hostPosition.ppqPosition))
+        hostPosition.ppqPosition = 0.0;
+
+    if (! std::isfinite (hostPosition.loopStart))
+        hostPosition.loopStart = 0.0;
+
+    if (hostPosition.numerator <= 0)
+        hostPosition.numerator = 4;
+
+    if (hostPosition.denominator <= 0)
+        hostPosition.denominator = 4;
+}
+
+void TessaraAudioProcessor::planBarLineResync() noexcept
+{
+    auto& sync = tempoSync;
+    const auto& host = hostPosition;
+
+    if (sync.firstPlay)
+    {
+        sync.resyncPending = true;
+        sync.resyncBits = 7;
+        sync.firstPlay = false;
+    }
+
+    if (! sync.resyncPending)
+        return;
+
+    if (sync.lastPosition < -4242.0)
+        sync.lastPosition = static_cast<double> (static_cast<int> (host.ppqPosition)) - 1.0;
+
+    const auto position = host.ppqPosition;
+    const auto quartersPerBar = host.numerator * 4.0 / host.denominator;
+    const auto samplesPerQuarter = (60.0 / host.tempo) * currentSampleRate;
+    const auto barStart = std::floor (position / quartersPerBar) * quartersPerBar;
+    const auto nextBar = barStart + quartersPerBar;
+    double distance = 0.0;
+
+    if (! host.isLooping)
+    {
+        // Right where the transport started on a bar line: at once. Anywhere else (the
+        // bar line already passed included) the next bar line.
+        distance = (position == barStart && sync.lastPosition == barStart) ? 0.0 : nextBar - position;
+    }
+    else if (position < host.loopStart)
+    {
+        distance = host.loopStart - position;
+    }
+    else if (position > host.loopStart)
+    {
+        distance = nextBar - position;
+    }
+
+    auto samples = distance * samplesPerQuarter;
+
+    if (! (samples > 0.0) || (! host.isLooping && samples >= quartersPerBar * samplesPerQuarter))
+        samples = 0.0;
+
+    sync.samplesToResync = samples;
+    sync.resyncPending = false;
+}
+
+void TessaraAudioProcessor::updateSyncedRates() noexcept
+{
+    using ParameterIndex::LfoColumn;
+
+    const auto tempo = hostPosition.tempo;
+    const auto legacyBits = getLegacyRateBits();
+    const auto cyclesFor = [this, legacyBits] (LfoColumn column)
+    {
+        const auto c = static_cast<size_t> (column);
+        return SyncRates::getSyncCyclesPerBar (storedRateValues[c], (legacyBits & P::columnBit (column)) != 0);
+    };
+
+    if (isColumnSynced (LfoColumn::drift))
+        driftLfo.setTempoSync (static_cast<float> (tempo), cyclesFor (LfoColumn::drift), tempoSync.syncSwitched[0]);
+
+    if (isColumnSynced (LfoColumn::emphasis))
+        emphasisLfo.setTempoSync (static_cast<float> (tempo),
+                                  cyclesFor (LfoColumn::emphasis),
+                                  tempoSync.syncSwitched[1]);
+
+    if (isColumnSynced (LfoColumn::vowel))
+    {
+        const auto r = static_cast<float> (cyclesFor (LfoColumn::vowel) * tempo / 240.0);
+
+        if (r != vowelLfo.getRate())
+            vowelLfo.setRate (r > 0.0f ? r : 0.01f);
+    }
+
+    tempoSync.syncSwitched = { false, false };
+}
+
+void TessaraAudioProcessor::applyPowerChanges() noexcept
+{
+    using ParameterIndex::LfoColumn;
+    const auto bits = tempoSync.powerChangeBits;
+
+    if ((bits & P::columnBit (LfoColumn::drift)) != 0)
+        driftLfo.syncToPosition (0);
+
+    if ((bits & P::columnBit (LfoColumn::emphasis)) != 0)
+        emphasisLfo.syncToPosition (0);
+
+    if ((bits & P::columnBit (LfoColumn::vowel)) != 0)
+        vowelLfo.reset (0, vowelLfoMode);
+
+    tempoSync.powerChangeBits = 0;
+}
+
+void TessaraAudioProcessor::resyncToBarLine() noexcept
+{
+    using ParameterIndex::LfoColumn;
+    const auto bits = tempoSync.resyncBits;
+
+    if (bits == 0)
+        return;
+
+    const auto samples = static_cast<int32_t> (juce::jmin (tempoSync.samplesToResync, 2147483647.0));
+    const auto wants = [this, bits] (LfoColumn column)
+    { return (bits & P::columnBit (column)) != 0 && isColumnSynced (column); };
+
+    if (wants (LfoColumn::drift))
+        driftLfo.syncToPosition (samples);
+
+    if (wants (LfoColumn::emphasis))
+        emphasisLfo.syncToPosition (samples);
+
+    if (wants (LfoColumn::vowel))
+        vowelLfo.reset (samples, vowelLfoMode);
+
+    tempoSync.resyncBits = 0;
+    tempoSync.samplesToResync = 0.0;
 }
 
 //==============================================================================
-void TessaraAudioProcessor::updateFormantTargets (float)
+namespace
 {
+// Inputs beyond this (or not numbers at all) are limited before they reach the filters,
+// so that no later stage can overflow; real audio never comes near it.
+constexpr float inputLimit = 1.0e20f;
+
+void sanitiseInput (float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = samples[i];
+
+        if (! (std::abs (x) <= inputLimit))
+            samples[i] = std::isnan (x) ? 0.0f : std::copysign (inputLimit, x);
+    }
 }
 
-void TessaraAudioProcessor::computeVowelFormants (int, int, float*)
+float softClip (float sample) noexcept
 {
+    const auto x = static_cast<double> (sample);
+    const auto a = std::abs (x);
+    const auto x2 = x * x;
+    const auto numerator =
+        ((0.821226666969744 * a + 0.893229853513558) * x2 + 2.45550750702956 * a + 2.45550750702956) * x;
+    const auto denominator = std::abs (x + 0.814642734961073 * x * a) * (x2 + 2.44506634652299) + 2.44506634652299;
+    return static_cast<float> (numerator / denominator);
+}
+} // namespace
+
+void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    using ParameterIndex::LfoColumn;
+
+    const juce::ScopedNoDenormals noDenormals;
+
+    if (fullyBypassed)
+        return;
+
+    auto* const left = buffer.getWritePointer (0);
+    auto* const right = buffer.getWritePointer (1);
+
+    sanitiseInput (left, numSamples);
+    sanitiseInput (right, numSamples);
+
+    dryBuffer.copyFrom (0, 0, left, numSamples);
+    dryBuffer.copyFrom (1, 0, right, numSamples);
+
+    juce::FloatVectorOperations::multiply (left, 0.45f, numSamples);
+    juce::FloatVectorOperations::multiply (right, 0.45f, numSamples);
+
+    const auto runs = [this] (int power, int amount)
+    { return getParameterValueOr (power, 0.0f) > 0.5f && getParameterValueOr (amount, 0.0f) > 0.0f; };
+
+    const std::array<bool, 3> running { runs (P::driftLfoPower, P::driftLfoAmount),
+                                        runs (P::emphasisLfoPower, P::emphasisLfoAmount),
+                                        runs (P::vowelLfoPower, P::vowelLfoAmount) };
+    const auto driftRuns = running[0], emphasisRuns = running[1], vowelRuns = running[2];
+    const auto vowelStopped = lfoWasActive[2] && ! vowelRuns;
+
+    const auto driftValue = getParameterValueOr (P::driftAmount, 0.5f);
+    const auto emphasisValue = getParameterValueOr (P::emphasis, 1.0f);
+
+    if (! driftRuns)
+    {
+        displayedDrift.store (driftValue, std::memory_order_relaxed);
+
+        if (lfoWasActive[0])
+            updateFormantTargets (driftValue);
+    }
+
+    if (! emphasisRuns)
+    {
+        displayedEmphasis.store (emphasisValue, std::memory_order_relaxed);
+
+        if (lfoWasActive[1])
+            setEmphasis (emphasisValue);
+    }
+
+    if (vowelStopped)
+    {
+        currentVowel = juce::jlimit (0, getVowelCount() - 1, baseVowelIndex);
+        displayedVowel.store (currentVowel, std::memory_order_relaxed);
+        cachedTargetVoice = -1;
+    }
+
+    auto drift = driftValue;
+    auto emphasis = emphasisValue;
+    formantKernel.loadStates (filters);
+    const auto anyLfoRuns = driftRuns || emphasisRuns || vowelRuns;
+
+    // Per chunk of samples: first the control of every sample (LFOs, formant targets,
+    // ramps, coefficients), then the filtering of the whole chunk. Once nothing moves
+    // any more, the rest of the sub-block is filtered in one run.
+    for (int i = 0; i < numSamples;)
+    {
+        if (! anyLfoRuns && ! (vowelStopped && i == 0) && isFormantBankAtRest())
+        {
+            FormantBankKernel::SampleControl control;
+            fillFormantControl (control, false);
+            formantKernel.processConstant (control, left + i, right + i, numSamples - i);
+            displayCounter = (displayCounter + numSamples - i) % 8;
+            break;
+        }
+
+        const auto chunkLength = juce::jmin (FormantBankKernel::chunkSize, numSamples - i);
+        auto k = 0;
+
+        for (; k < chunkLength; ++k)
+        {
+            const auto sample = i + k;
+
+            if (k > 0 && ! anyLfoRuns && isFormantBankAtRest())
+                break;
+
+            if (driftRuns)
+                drift = driftLfo.tick (driftShapeId);
+
+            if (emphasisRuns)
+            {
+                emphasis = emphasisLfo.tick (emphasisShapeId);
+                setEmphasis (emphasis);
+            }
+
+            auto vowelChanged = false;
+
+            if (vowelRuns)
+            {
+                const auto count = getVowelCount();
+                const auto x = vowelLfo.tick (vowelLfoMode);
+                const auto vowel = juce::jlimit (0, count - 1, static_cast<int> (x * static_cast<float> (count - 1)));
+
+                if (vowel != currentVowel)
+                {
+                    currentVowel = vowel;
+                    cachedTargetVoice = -1;
+                    vowelChanged = true;
+                }
+            }
+
+            if (driftRuns || vowelChanged || (sample == 0 && vowelStopped))
+                updateFormantTargets (drift);
+
+            if (++displayCounter >= 8)
+            {
+                displayCounter = 0;
+
+                if (driftRuns)
+                    displayedDrift.store (drift, std::memory_order_relaxed);
+
+                if (emphasisRuns)
+                    displayedEmphasis.store (emphasis, std::memory_order_relaxed);
+
+                if (vowelRuns)
+                    displayedVowel.store (currentVowel, std::memory_order_relaxed);
+            }
+
+            fillFormantControl (formantKernel.getChunkControl (k), true);
+        }
+
+        formantKernel.processChunk (left + i, right + i, k);
+        i += k;
+    }
+
+    formantKernel.storeStates (filters);
+
+    applyOutputGain (left, right, numSamples);
+    applyMix (left, right, numSamples);
+    lfoWasActive = running;
+    applyStereoWidth (left, right, numSamples);
+
+    if (getParameterValueOr (P::softClip, 1.0f) >= 0.5f)
+    {
+        for (auto* channel : { left, right })
+            for (int i = 0; i < numSamples; ++i)
+                channel[i] = softClip (channel[i]);
+    }
+
+    applyBypassCrossfade (buffer, numSamples);
+}
+
+bool TessaraAudioProcessor::isFormantBankAtRest() const noexcept
+{
+    for (size_t f = 0; f < (size_t) numFormants; ++f)
+    {
+        const auto& onRamp = formantOnRamps[f];
+
+        if (onRamp.isMoving())
+            return false;
+
+        // A formant that is off holds its filters and ramps wherever they stand.
+        if (onRamp.getTargetValue() <= 0.0f)
+            continue;
+
+        for (size_t i = f * 2; i < f * 2 + 2; ++i)
+        {
+            const auto& frequencyRamp = formantFrequencyRamps[i];
+
+            if (frequencyRamp.isMoving() || frequencyRamp.getTargetValue() != deliveredFrequencies[i]
+                || formantGainRamps[i].isMoving() || filters[i].hasMovingRamps()
+                || filters[i].getMode() != BandFilter::bandPass)
+                return false;
+        }
+    }
+
+    return true;
+}
+
+void TessaraAudioProcessor::fillFormantControl (FormantBankKernel::SampleControl& control, bool advance) noexcept
+{
+    if (! advance)
+    {
+        for (size_t i = 0; i < filters.size(); ++i)
+            control[i] = { filters[i].getG(),
+                           formantGainRamps[i].getTargetValue(),
+                           filters[i].getDamping(),
+                           formantOnRamps[i / 2].getTargetValue() };
+        return;
+    }
+
+    // First the on/off levels (each formant's ramp advances once per stage, so twice per
+    // sample) and the frequencies, stage by stage, with the coefficient updates of a
+    // stage side by side; then the gains and the filters' own ramps.
+    for (size_t stage = 0; stage < (size_t) numStages; ++stage)
+    {
+        std::array<BandFilter*, numFormants> batch {};
+        std::array<float, numFormants> hz {};
+        auto count = 0;
+
+        for (size_t formant = 0; formant < (size_t) numFormants; ++formant)
+        {
+            const auto i = formant * 2 + stage;
+            const auto level = formantOnRamps[formant].getNextValue();
+            control[i].level = level;
+
+            auto& frequencyRamp = formantFrequencyRamps[i];
+
+            if (! (level > 0.0f)
+                || ! (frequencyRamp.isMoving() || frequencyRamp.getTargetValue() != deliveredFrequencies[i]))
+                continue;
+
+            auto& filter = filters[i];
+            deliveredFrequencies[i] = frequencyRamp.getNextValue();
+            const auto f = juce::jlimit (1.0f, filter.getMaxFrequency(), deliveredFrequencies[i]);
+            const auto& firstStage = filters[formant * 2];
+
+            // Both stages of a formant usually glide together: one tangent for the pair.
+            if (stage == 1 && firstStage.getFrequency() == f)
+            {
+                filter.setFrequencyFrom (firstStage);
+            }
+            else
+            {
+                batch[(size_t) count] = &filter;
+                hz[(size_t) count] = f;
+                ++count;
+            }
+        }
+
+        BandFilter::setFrequencies (batch.data(), hz.data(), count);
+    }
+
+    // Emphasis gives all six filters the same resonance: computed once per sample.
+    BandFilter::SharedResonance resonance;
+
+    for (size_t i = 0; i < filters.size(); ++i)
+    {
+        auto& filter = filters[i];
+        auto& out = control[i];
+
+        if (out.level > 0.0f)
+        {
+            out.gain = formantGainRamps[i].getNextValue();
+            filter.advanceRamps (resonance);
+        }
+        else
+        {
+            out.gain = formantGainRamps[i].getTargetValue();
+        }
+
+        out.g = filter.getG();
+        out.damping = filter.getDamping();
+    }
+}
+
+void TessaraAudioProcessor::applyOutputGain (float* left, float* right, int numSamples) noexcept
+{
+    if (! gainSmoother.isMoving())
+    {
+        const auto g = gainSmoother.getTargetValue();
+        juce::FloatVectorOperations::multiply (left, g, numSamples);
+        juce::FloatVectorOperations::multiply (right, g, numSamples);
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto g = gainSmoother.getNextValue();
+        left[i] *= g;
+        right[i] *= g;
+    }
+}
+
+void TessaraAudioProcessor::applyMix (float* left, float* right, int numSamples) noexcept
+{
+    const auto* const dryLeft = dryBuffer.getReadPointer (0);
+    const auto* const dryRight = dryBuffer.getReadPointer (1);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto m = mixSmoother.getNextValue();
+        left[i] = (left[i] - dryLeft[i]) * m + dryLeft[i];
+        right[i] = (right[i] - dryRight[i]) * m + dryRight[i];
+    }
+}
+
+void TessaraAudioProcessor::applyStereoWidth (float* left, float* right, int numSamples) noexcept
+{
+    if (! widthSmoother.isMoving() && widthSmoother.getTargetValue() == 0.5f)
+        return;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto w = widthSmoother.getNextValue();
+
+        if (w == 0.5f)
+            continue;
+
+        const auto mid = (left[i] + right[i]) * 0.5f;
+        const auto side = (left[i] - right[i]) * w;
+        left[i] = mid + side;
+        right[i] = mid - side;
+    }
+}
+
+void TessaraAudioProcessor::applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+{
+    if (! crossfadeBypassed)
+    {
+        if (wetFadeIn.isFinished() && dryFadeOut.isFinished())
+            return;
+
+        wetFadeIn.apply (buffer, numSamples);
+        dryFadeOut.apply (dryBuffer, numSamples);
+    }
+    else if (wetFadeOut.isFinished() && dryFadeIn.isFinished())
+    {
+        buffer.clear (0, 0, numSamples);
+        buffer.clear (1, 0, numSamples);
+        fullyBypassed = true;
+    }
+    else
+    {
+        wetFadeOut.apply (buffer, numSamples);
+        dryFadeIn.apply (dryBuffer, numSamples);
+    }
+
+    addStereo (buffer, dryBuffer, numSamples);
+}
+
+//==============================================================================
+void TessaraAudioProcessor::computeVowelFormants (int voice, int vowel, float* out)
+{
+    const auto v = juce::jlimit (0, numVoiceTypes - 1, voice);
+    const auto i = (size_t) juce::jlimit (0, numVowels - 1, vowel);
+
+    if (cachedLogVoice != v)
+    {
+        for (size_t n = 0; n < (size_t) numFormants; ++n)
+        {
+            auto sum = 0.0f;
+
+            for (size_t k = 0; k < (size_t) numVowels; ++k)
+            {
+                formantLogs[k][n] = std::log (juce::jmax (static_cast<float> (formantTable[(size_t) v][k][n]), 20.0f));
+                sum += formantLogs[k][n];
+            }
+
+            formantLogMeans[n] = sum / static_cast<float> (numVowels);
+        }
+
+        cachedLogVoice = v;
+    }
+
+    const auto spread = 2.0f * getParameterValueOr (P::vowelSpread, 0.5f);
+    const auto size = getParameterValueOr (P::vowelSize, 0.5f);
+    const auto scale = std::exp2 ((2.0f * size - 1.0f) * 0.5833333f); // up to seven semitones either way
+
+    for (size_t n = 0; n < (size_t) numFormants; ++n)
+    {
+        const auto mean = formantLogMeans[n];
+        out[n] = juce::jlimit (40.0f, 18000.0f, std::exp ((formantLogs[i][n] - mean) * spread + mean) * scale);
+    }
+}
+
+void TessaraAudioProcessor::updateFormantTargets (float drift)
+{
+    const auto count = getVowelCount();
+    voiceType = juce::jlimit (0, numVoiceTypes - 1, voiceType);
+    baseVowelIndex = juce::jlimit (0, count - 1, baseVowelIndex);
+    currentVowel = juce::jlimit (0, count - 1, currentVowel);
+
+    const auto polarity = driftPolarity == 0
+                              ? drift
+                              : (driftPolarity == 1 ? -drift : (driftPolarity == 2 ? (drift - 0.5f) * 2.0f : 0.0f));
+    const auto offset = static_cast<float> (driftRangeHz) * polarity;
+
+    const auto vowel = juce::jlimit (0, numVowels - 1, vowelMap[(size_t) currentVowel]);
+    const auto spread = getParameterValueOr (P::vowelSpread, 0.5f);
+    const auto size = getParameterValueOr (P::vowelSize, 0.5f);
+
+    if (voiceType != cachedTargetVoice || vowel != cachedTargetVowel || spread != cachedTargetSpread
+        || size != cachedTargetSize)
+    {
+        computeVowelFormants (voiceType, vowel, formants);
+        cachedTargetVoice = voiceType;
+        cachedTargetVowel = vowel;
+        cachedTargetSpread = spread;
+        cachedTargetSize = size;
+    }
+
+    for (size_t n = 0; n < (size_t) numFormants; ++n)
+    {
+        // The two stages' ramps of a formant normally stand alike: one division for both.
+        LinearSmoother::SharedStep shared;
+
+        for (size_t stage = 0; stage < (size_t) numStages; ++stage)
+            formantFrequencyRamps[n * 2 + stage].setTargetValue (formants[n] + offset, shared);
+    }
 }
 
 void TessaraAudioProcessor::setEmphasis (float value)
 {
     const auto r = juce::jlimit (0.0f, 1.0f, std::sqrt (juce::jlimit (0.0f, 1.0f, value)) * 0.85f);
 
+    LinearSmoother::SharedStep shared;
+
     for (auto& filter : filters)
-        filter.setResonance (r);
+        filter.setResonance (r, shared);
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 #include "engine/CorvelProcessor.h"
 #include "engine/EditorSnapshot.h"
 #include "engine/FloatParameter.h"
+#include "engine/FormantBankKernel.h"
 #include "engine/LfoVowel.h"
 #include "engine/LinearSmoother.h"
 #include "engine/ParameterIndex.h"
@@ -142,21 +143,64 @@ public:
     /** The built-in formant tables of the Male, Female and Child voices (Custom starts as Male). */
     static const FormantTable& getBuiltInFormants() noexcept;
 
+    //==============================================================================
+    // Formant model. Callers other than the audio thread hold the callback lock.
+
+    /** F1, F2 and F3 of a vowel of a voice type, after Vowel Spread and Vowel Size. */
+    void computeVowelFormants (int voiceType, int vowel, float* out);
+
+    /** Moves the six formant frequency ramps to the current vowel plus the drift offset. */
+    void updateFormantTargets (float drift);
+
+    /** Sets the resonance of all six band filters from an Emphasis value 0..1. */
+    void setEmphasis (float value);
+
+    /** Forces both formant caches to recompute, after the formant table has changed. */
+    void invalidateFormantCaches() noexcept;
+
+    // Read-only views of the engine for tests and displays (index formant x 2 + stage).
+    const BandFilter& getBandFilter (int index) const noexcept { return filters[(size_t) index]; }
+    const LinearSmoother& getFormantFrequencyRamp (int index) const noexcept
+    {
+        return formantFrequencyRamps[(size_t) index];
+    }
+    const WavetableLfo& getDriftLfo() const noexcept { return driftLfo; }
+    const WavetableLfo& getEmphasisLfo() const noexcept { return emphasisLfo; }
+    const corvel::LfoVowel& getVowelLfo() const noexcept { return vowelLfo; }
+    int getCurrentVowel() const noexcept { return currentVowel; }
+
 private:
     //==============================================================================
     void applyGlobalSettings();
     void createParameters();
 
-    void processSubBlock (juce::AudioBuffer<float>& buffer, int numSamples);
+    //==============================================================================
+    // Audio path: host position and tempo sync, then the sub-block engine.
+    void readHostPosition();
+    void planBarLineResync() noexcept;
+    void updateSyncedRates() noexcept;
+    void applyPowerChanges() noexcept;
+    void resyncToBarLine() noexcept;
 
-    void updateFormantTargets (float drift);
-    void computeVowelFormants (int voiceType, int vowel, float* out);
-    void setEmphasis (float value);
+    void processSubBlock (juce::AudioBuffer<float>& buffer, int numSamples);
+    /** The filters' control for one sample: with advance, the ramps take one step (the
+        sample-by-sample path); without, everything at rest is read as it stands. */
+    void fillFormantControl (FormantBankKernel::SampleControl& control, bool advance) noexcept;
+    bool isFormantBankAtRest() const noexcept;
+    void applyOutputGain (float* left, float* right, int numSamples) noexcept;
+    void applyMix (float* left, float* right, int numSamples) noexcept;
+    void applyStereoWidth (float* left, float* right, int numSamples) noexcept;
+    void applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+
+    /** The Sync parameter of an LFO column is on. */
+    bool isColumnSynced (ParameterIndex::LfoColumn column) const noexcept;
+
+    /** A parameter's value, or a fallback while the parameters are still being created. */
+    float getParameterValueOr (int index, float fallback) const noexcept;
 
     /** A chunk's "Preset" text as the current preset: a path only when it names a
         preset file inside the presets folder, otherwise just the preset's name. */
     juce::String presetNameFromChunk (const juce::String& text) const;
-    void invalidateFormantCaches() noexcept;
 
     void resyncColumn (ParameterIndex::LfoColumn column) noexcept;
     void applyRate (ParameterIndex::LfoColumn column, float value);
@@ -174,6 +218,13 @@ private:
     corvel::LfoVowel vowelLfo;
 
     std::array<LinearSmoother, numFormants> formantOnRamps;
+
+    // The frequency each band filter was last given from its ramp (before the filter's
+    // own limits), so that a ramp too short to move still delivers its target.
+    std::array<float, numFormants * numStages> deliveredFrequencies {};
+
+    // The filters' audio state while a sub-block runs, in vector layout.
+    FormantBankKernel formantKernel;
 
     struct HostPosition
     {

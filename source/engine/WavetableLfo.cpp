@@ -7,7 +7,8 @@ namespace
 constexpr double twoPi = 6.283185307179586477;
 }
 
-WavetableLfo::WavetableLfo (juce::int64 seed) : randomGenerator (seed)
+WavetableLfo::WavetableLfo (juce::int64 seed)
+    : randomGenerator (seed)
 {
     pole = std::exp (-twoPi * cutoff);
     outputGain = 1.0 - pole;
@@ -27,7 +28,8 @@ void WavetableLfo::buildTable (int32_t shape) noexcept
     {
         case sine:
             for (int i = 0; i <= tableSize; ++i)
-                t[(size_t) i] = std::sin (static_cast<float> (twoPi) * static_cast<float> (i) / static_cast<float> (tableSize));
+                t[(size_t) i] =
+                    std::sin (static_cast<float> (twoPi) * static_cast<float> (i) / static_cast<float> (tableSize));
             break;
 
         case triangle:
@@ -93,7 +95,7 @@ void WavetableLfo::setRate (float hz) noexcept
     if (hz == storedRate)
         return;
 
-    const auto r = std::max (hz, 0.01f);
+    const auto r = hz > 0.01f ? hz : 0.01f; // NaN gives the slowest rate too
     rate = storedRate = r;
     increment = r / static_cast<float> (sampleRate) * static_cast<float> (tableSize);
 }
@@ -126,23 +128,31 @@ void WavetableLfo::setPhase (float newPhase) noexcept
 void WavetableLfo::syncToPosition (int32_t samples) noexcept
 {
     const auto cycles = static_cast<float> (samples) * increment / static_cast<float> (tableSize);
-    const auto fraction = cycles - std::floor (cycles);
-    position = static_cast<float> (static_cast<int32_t> (static_cast<float> (tableSize) - fraction * static_cast<float> (tableSize)
+    auto fraction = cycles - std::floor (cycles);
+
+    if (! std::isfinite (fraction))
+        fraction = 0.0f;
+    position = static_cast<float> (static_cast<int32_t> (static_cast<float> (tableSize)
+                                                         - fraction * static_cast<float> (tableSize)
                                                          + static_cast<float> (phaseOffset))
                                    % tableSize);
 }
 
 float WavetableLfo::tick (int32_t shape) noexcept
 {
-    if (position >= static_cast<float> (tableSize))
+    if (! (position < static_cast<float> (tableSize)))
     {
+        // Any increment, however large, leaves the read position inside the table.
         position = std::fmod (position, static_cast<float> (tableSize));
+
+        if (! (position >= 0.0f && position < static_cast<float> (tableSize)))
+            position = 0.0f;
 
         if (shape == random)
             refillRandomTable();
     }
 
-    const auto i = static_cast<int> (std::floor (position));
+    const auto i = static_cast<int> (position); // the position is never negative: truncation is floor
     const auto f = position - static_cast<float> (i);
     position += increment;
 
@@ -160,7 +170,8 @@ float WavetableLfo::tick (int32_t shape) noexcept
         case fallingRamp:
         case invertedTriangle:
         {
-            static constexpr int tableFor[] = { sine, triangle, risingRamp, square, random, square, risingRamp, risingRamp, triangle };
+            static constexpr int tableFor[] = { sine,   triangle,   risingRamp, square,  random,
+                                                square, risingRamp, risingRamp, triangle };
             const auto& t = tables[(size_t) tableFor[shape]];
             const auto sign = (shape == fallingRamp || shape == invertedTriangle) ? -1.0f : 1.0f;
             raw = sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]);

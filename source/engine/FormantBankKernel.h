@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/BandFilter.h"
+
+#include <array>
+
+/**
+    The filtering of the processor's two cascaded stages of three band-pass filters,
+    with both channels and all three formants of a stage computed side by side in vector
+    registers. The arithmetic, its order included, is that of BandFilter::processSample
+    in band-pass mode, so the result equals filtering each filter in turn bit for bit.
+
+    The filters' audio state lives here between loadStates and storeStates; their
+    coefficients, and the ramps that move them, stay with the filters. The owner hands
+    over what the filtering of a sample needs as one Control record per filter: g and
+    damping, and the gain and on/off level the output is multiplied by. A filter whose
+    level is 0 or below gives nothing and keeps its state. Filters and their records are
+    indexed formant x 2 + stage.
+*/
+class FormantBankKernel
+{
+public:
+    static constexpr int numFormants = 3;
+    static constexpr int numStages = 2;
+    static constexpr int numFilters = numFormants * numStages;
+
+    /** The samples one chunk of per-sample records holds. */
+    static constexpr int chunkSize = 32;
+
+    using Filters = std::array<BandFilter, numFilters>;
+
+    // (g and damping are kept apart: copied next to each other, the two fresh values
+    // would be read back as one wider load, which the processor cannot forward.)
+    struct alignas (16) Control
+    {
+        float g = 0.0f, gain = 0.0f, damping = 1.0f, level = 0.0f;
+    };
+
+    using SampleControl = std::array<Control, numFilters>;
+
+    void loadStates (const Filters& filters) noexcept;
+    void storeStates (Filters& filters) const noexcept;
+
+    /** The record of sample i (0 .. chunkSize - 1) of the next chunk. */
+    SampleControl& getChunkControl (int i) noexcept { return chunk[(size_t) i]; }
+
+    /** Filters numSamples (up to chunkSize) in place, sample i with record i of the chunk. */
+    void processChunk (float* left, float* right, int numSamples) noexcept;
+
+    /** Filters any number of samples in place, all with the same record. */
+    void processConstant (const SampleControl& control, float* left, float* right, int numSamples) noexcept;
+
+private:
+    template <bool constantControl>
+    void process (const SampleControl* control, float* left, float* right, int numSamples) noexcept;
+
+    // Per stage two vectors of four lanes: F1 left, F1 right, F2 left, F2 right, and
+    // F3 left, F3 right, F3 left, F3 right (the last two lanes are ignored).
+    static constexpr int numLanes = 8;
+
+    alignas (16) float s1[numStages][numLanes] {};
+    alignas (16) float s2[numStages][numLanes] {};
+    std::array<SampleControl, chunkSize> chunk {};
+};

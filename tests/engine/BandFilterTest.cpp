@@ -1,0 +1,338 @@
+#include "engine/BandFilter.h"
+#include "engine/FormantBankKernel.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+
+namespace
+{
+/** Peak output amplitude of a settled sine through a filter, relative to the input. */
+float steadyStateGain (BandFilter& filter, float frequency, double sampleRate)
+{
+    const auto omega = juce::MathConstants<double>::twoPi * frequency / sampleRate;
+    const auto settle = static_cast<int> (sampleRate); // one second
+    auto peak = 0.0f;
+
+    for (int i = 0; i < settle + 4096; ++i)
+    {
+        const auto y = filter.processSample (static_cast<float> (std::sin (omega * i)), 0);
+
+        if (i >= settle)
+            peak = std::max (peak, std::abs (y));
+    }
+
+    return peak;
+}
+
+BandFilter makeFilter (int mode, float frequency, float resonance, double sampleRate = 48000.0)
+{
+    BandFilter filter;
+    filter.setMode (mode);
+    filter.setSampleRate (sampleRate);
+    filter.reset();
+    filter.setResonance (resonance);
+    filter.setFrequency (frequency);
+
+    // Let the resonance ramp (10 ms) arrive.
+    for (int i = 0; i < 1000; ++i)
+        filter.processSample (0.0f, 0);
+
+    filter.reset();
+    filter.setFrequency (frequency);
+    return filter;
+}
+} // namespace
+
+TEST (BandFilter, LimitsTheFrequency)
+{
+    struct Case
+    {
+        double sampleRate;
+        float requested, expected;
+    };
+
+    const Case cases[] = {
+        { 44100.0, 1000.0f, 1000.0f },
+        { 44100.0, 0.5f, 1.0f },
+        { 44100.0, -20.0f, 1.0f },
+        { 44100.0, 30000.0f, 22000.0f },
+        { 32000.0, 30000.0f, 15999.0f },
+        { 96000.0, 30000.0f, 22000.0f },
+        { 44100.0, std::numeric_limits<float>::quiet_NaN(), 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        BandFilter filter;
+        filter.setSampleRate (c.sampleRate);
+        filter.setFrequency (c.requested);
+        EXPECT_EQ (filter.getFrequency(), c.expected) << c.sampleRate << " Hz, asked " << c.requested;
+    }
+
+    BandFilter at32k;
+    at32k.setSampleRate (32000.0);
+    EXPECT_EQ (at32k.getMaxFrequency(), 15999.0f);
+}
+
+TEST (BandFilter, ResonanceGivesQAndDamping)
+{
+    struct Case
+    {
+        float resonance, q, damping;
+    };
+
+    const Case cases[] = { { 0.0f, 0.5f, 1.0f },
+                           { 0.85f, 3.3333333f, 0.15f },
+                           { 1.5f, INFINITY, 0.0f },
+                           { -1.0f, 0.5f, 1.0f } };
+
+    for (const auto& c : cases)
+    {
+        BandFilter filter;
+        filter.setSampleRate (48000.0);
+        filter.setResonance (c.resonance);
+
+        for (int i = 0; i < 480; ++i) // the 10 ms resonance ramp
+            filter.processSample (0.0f, 0);
+
+        EXPECT_FLOAT_EQ (filter.getQ(), c.q) << c.resonance;
+        EXPECT_NEAR (filter.getDamping(), c.damping, 1.0e-6f) << c.resonance;
+        EXPECT_FALSE (filter.hasMovingRamps());
+    }
+}
+
+TEST (BandFilter, SteadyStateGainPerMode)
+{
+    struct Case
+    {
+        int mode;
+        float resonance, frequency, probe, expected, tolerance;
+    };
+
+    // Damping R = 1 - resonance; a band-pass peaks at 1 / (2R): 0.5 at resonance 0.
+    const Case cases[] = {
+        { BandFilter::bandPass, 0.0f, 1000.0f, 1000.0f, 0.5f, 0.005f },
+        { BandFilter::bandPass, 0.85f, 1000.0f, 1000.0f, 1.0f / 0.3f, 0.02f },
+        { BandFilter::bandPass, 0.85f, 1000.0f, 100.0f, 0.101f, 0.003f }, // 0.1 / |0.99 + 0.03j|
+        { BandFilter::unitBandPass, 0.85f, 1000.0f, 1000.0f, 1.0f, 0.01f },
+        { BandFilter::lowPass, 0.0f, 1000.0f, 20.0f, 1.0f, 0.01f },
+        { BandFilter::lowPass, 0.0f, 1000.0f, 15000.0f, 0.0f, 0.01f },
+        { BandFilter::highPass, 0.0f, 1000.0f, 20.0f, 0.0f, 0.01f },
+        { BandFilter::highPass, 0.0f, 1000.0f, 15000.0f, 1.0f, 0.01f },
+        { BandFilter::notch, 0.5f, 1000.0f, 1000.0f, 0.0f, 0.01f },
+        { BandFilter::notch, 0.5f, 1000.0f, 100.0f, 1.0f, 0.02f },
+        { BandFilter::allPass, 0.5f, 1000.0f, 300.0f, 1.0f, 0.01f },
+        { BandFilter::allPass, 0.5f, 1000.0f, 3000.0f, 1.0f, 0.01f },
+        { BandFilter::bandBoost, 0.5f, 1000.0f, 1000.0f, 1.01f, 0.005f }, // the internal gain rests at 0.01
+        { BandFilter::peak, 0.0f, 1000.0f, 20.0f, 1.0f, 0.01f },
+        { 9, 0.5f, 1000.0f, 1000.0f, 0.0f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto filter = makeFilter (c.mode, c.frequency, c.resonance);
+        EXPECT_NEAR (steadyStateGain (filter, c.probe, 48000.0), c.expected, c.tolerance)
+            << "mode " << c.mode << ", resonance " << c.resonance << ", probe " << c.probe << " Hz";
+    }
+}
+
+TEST (BandFilter, IntegratorGainIsTheTangentWithinOneUlp)
+{
+    for (const auto sampleRate : { 8000.0, 44100.0, 48000.0, 192000.0 })
+    {
+        BandFilter filter;
+        filter.setSampleRate (sampleRate);
+
+        for (auto hz = 1.0f; hz < filter.getMaxFrequency(); hz *= 1.01f)
+        {
+            filter.setFrequency (hz);
+            const auto period = 1.0f / static_cast<float> (sampleRate);
+            const auto angle = static_cast<float> (2.0 * juce::MathConstants<double>::pi * hz);
+            const auto expected = std::tan (angle * period * 0.5f);
+            EXPECT_LE (std::abs (filter.getG() - expected), std::nextafter (expected, INFINITY) - expected) << hz;
+        }
+    }
+}
+
+TEST (BandFilter, ChannelsKeepTheirOwnStateAndChannelOneUsesTheLastCoefficients)
+{
+    auto filter = makeFilter (BandFilter::bandPass, 500.0f, 0.5f);
+    auto reference = makeFilter (BandFilter::bandPass, 500.0f, 0.5f);
+
+    // Channel 1 only: filtered with the coefficients as they stand, so the same as channel 0.
+    for (int i = 0; i < 100; ++i)
+    {
+        const auto x = std::sin (0.1f * static_cast<float> (i));
+        EXPECT_EQ (filter.processSample (x, 1), reference.processSample (x, 0));
+    }
+
+    // Now a resonance ramp is running: channel 1 read before channel 0 of a sample uses the
+    // previous sample's coefficients, i.e. it lags one sample behind channel 0.
+    filter.reset();
+    filter.setResonance (0.9f);
+    const auto dampingBefore = filter.getDamping();
+    filter.processSample (0.0f, 1);
+    EXPECT_EQ (filter.getDamping(), dampingBefore);
+    filter.processSample (0.0f, 0);
+    EXPECT_NE (filter.getDamping(), dampingBefore);
+}
+
+TEST (BandFilter, ResetStartsFromSilence)
+{
+    for (int mode = 0; mode < 8; ++mode)
+    {
+        auto filter = makeFilter (mode, 800.0f, 0.7f);
+
+        for (int i = 0; i < 100; ++i)
+            filter.processSample (1.0f, 0);
+
+        filter.reset();
+
+        for (int i = 0; i < 100; ++i)
+        {
+            ASSERT_EQ (filter.processSample (0.0f, 0), 0.0f) << "mode " << mode;
+            ASSERT_EQ (filter.processSample (0.0f, 1), 0.0f) << "mode " << mode;
+        }
+    }
+}
+
+TEST (BandFilter, SharedResonanceAndFrequencyCopiesChangeNothing)
+{
+    // The shortcuts the processor takes for filters that move alike give exactly what each
+    // filter computes on its own.
+    BandFilter plain[2], shared[2];
+
+    for (auto* f : { &plain[0], &plain[1], &shared[0], &shared[1] })
+    {
+        f->setMode (BandFilter::bandPass);
+        f->setSampleRate (44100.0);
+        f->reset();
+    }
+
+    juce::Random random (7);
+    LinearSmoother::SharedStep step;
+
+    for (int i = 0; i < 2000; ++i)
+    {
+        const auto r = random.nextFloat();
+        const auto hz = 20.0f + 10000.0f * random.nextFloat();
+
+        for (auto& f : plain)
+        {
+            f.setResonance (r);
+            f.setFrequency (hz);
+            f.advanceRamps();
+        }
+
+        LinearSmoother::SharedStep freshStep;
+        BandFilter::SharedResonance resonance;
+        shared[0].setResonance (r, freshStep);
+        shared[1].setResonance (r, freshStep);
+        BandFilter* batch[] = { &shared[0] };
+        BandFilter::setFrequencies (batch, &hz, 1);
+        shared[1].setFrequencyFrom (shared[0]);
+        shared[0].advanceRamps (resonance);
+        shared[1].advanceRamps (resonance);
+
+        for (int k = 0; k < 2; ++k)
+        {
+            ASSERT_EQ (plain[k].getG(), shared[k].getG());
+            ASSERT_EQ (plain[k].getDamping(), shared[k].getDamping());
+            ASSERT_EQ (plain[k].getQ(), shared[k].getQ());
+            ASSERT_EQ (plain[k].processSample (0.5f, 0), shared[k].processSample (0.5f, 0));
+        }
+    }
+}
+
+TEST (FormantBankKernel, EqualsFilteringEachFilterInTurn)
+{
+    // Six filters with different frequencies and resonances; one formant switched off.
+    FormantBankKernel::Filters scalar, vectorised;
+    const float hz[] = { 300.0f, 320.0f, 1200.0f, 1250.0f, 2600.0f, 2500.0f };
+    const float gains[] = { 1.0f, 0.5f, 2.0f, 1.5f, 0.7f, 1.0f };
+
+    for (int i = 0; i < 6; ++i)
+    {
+        for (auto* f : { &scalar[(size_t) i], &vectorised[(size_t) i] })
+        {
+            f->setMode (BandFilter::bandPass);
+            f->setSampleRate (48000.0);
+            f->reset();
+            f->setResonance (0.1f * static_cast<float> (i + 2));
+
+            for (int k = 0; k < 480; ++k)
+                f->advanceRamps();
+
+            f->setFrequency (hz[i]);
+        }
+    }
+
+    for (const auto formantOff : { -1, 0, 1, 2 })
+    {
+        FormantBankKernel kernel;
+        kernel.loadStates (vectorised);
+        FormantBankKernel::SampleControl control;
+
+        for (int i = 0; i < 6; ++i)
+            control[(size_t) i] = { vectorised[(size_t) i].getG(),
+                                    gains[i],
+                                    vectorised[(size_t) i].getDamping(),
+                                    i / 2 == formantOff ? 0.0f : 1.0f };
+
+        juce::Random random (formantOff + 10);
+        juce::HeapBlock<float> left (1000), right (1000), expectedLeft (1000), expectedRight (1000);
+
+        for (int n = 0; n < 1000; ++n)
+        {
+            left[n] = expectedLeft[n] = random.nextFloat() * 2.0f - 1.0f;
+            right[n] = expectedRight[n] = random.nextFloat() * 2.0f - 1.0f;
+
+            for (int stage = 0; stage < 2; ++stage)
+            {
+                auto sumLeft = 0.0f, sumRight = 0.0f;
+
+                for (int formant = 0; formant < 3; ++formant)
+                {
+                    if (formant == formantOff)
+                        continue;
+
+                    auto& f = scalar[(size_t) (formant * 2 + stage)];
+                    const auto g = gains[formant * 2 + stage];
+                    sumLeft += f.processSample (expectedLeft[n], 0) * g * 1.0f;
+                    sumRight += f.processSample (expectedRight[n], 1) * g * 1.0f;
+                }
+
+                expectedLeft[n] = sumLeft;
+                expectedRight[n] = sumRight;
+            }
+        }
+
+        kernel.processConstant (control, left, right, 700);
+
+        for (int start = 700; start < 1000; start += FormantBankKernel::chunkSize)
+        {
+            const auto count = std::min (FormantBankKernel::chunkSize, 1000 - start);
+
+            for (int k = 0; k < count; ++k)
+                kernel.getChunkControl (k) = control;
+
+            kernel.processChunk (left + start, right + start, count);
+        }
+
+        kernel.storeStates (vectorised);
+
+        for (int n = 0; n < 1000; ++n)
+        {
+            ASSERT_EQ (left[n], expectedLeft[n]) << "formant off " << formantOff << ", sample " << n;
+            ASSERT_EQ (right[n], expectedRight[n]) << "formant off " << formantOff << ", sample " << n;
+        }
+
+        // The states written back continue exactly as the scalar filters do.
+        for (int i = 0; i < 6; ++i)
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_EQ (vectorised[(size_t) i].processSample (0.25f, ch),
+                           scalar[(size_t) i].processSample (0.25f, ch));
+    }
+}
