@@ -818,7 +818,9 @@ void sanitiseInput (float* samples, int numSamples) noexcept
     }
 }
 
-float softClip (float sample) noexcept
+} // namespace
+
+float TessaraAudioProcessor::softClip (float sample) noexcept
 {
     const auto x = static_cast<double> (sample);
     const auto a = std::abs (x);
@@ -828,12 +830,9 @@ float softClip (float sample) noexcept
     const auto denominator = std::abs (x + 0.814642734961073 * x * a) * (x2 + 2.44506634652299) + 2.44506634652299;
     return static_cast<float> (numerator / denominator);
 }
-} // namespace
 
 void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int numSamples)
 {
-    using ParameterIndex::LfoColumn;
-
     const juce::ScopedNoDenormals noDenormals;
 
     if (fullyBypassed)

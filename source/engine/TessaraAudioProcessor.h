@@ -155,6 +155,9 @@ public:
     /** Sets the resonance of all six band filters from an Emphasis value 0..1. */
     void setEmphasis (float value);
 
+    /** The output stage's soft clipper (odd, 1.0 gives about 0.7618, tends to about 1.008). */
+    static float softClip (float sample) noexcept;
+
     /** Forces both formant caches to recompute, after the formant table has changed. */
     void invalidateFormantCaches() noexcept;
 
