@@ -70,6 +70,11 @@ public:
 
         for (const auto& r : results)
         {
+            const auto group = r.name.substr (0, r.name.find ('/'));
+
+            if (r.audioSeconds <= 0.0 && baselines.count (group) == 0)
+                continue;
+
             std::printf ("%-40s", r.name.c_str());
 
             if (r.audioSeconds > 0.0 && r.secondsPerIteration > 0.0)
