@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <random>
 
 namespace P = ParameterIndex;
@@ -18,8 +19,11 @@ namespace
 {
 juce::int64 makeSeed()
 {
-    // Every generator of every instance gets its own sequence.
+    // Every generator of every instance gets its own sequence. Hosts may create
+    // instances on several threads at once; the device is not made for that.
+    static std::mutex mutex;
     static std::random_device device;
+    const std::lock_guard<std::mutex> lock (mutex);
     return (static_cast<juce::int64> (device()) << 32) ^ static_cast<juce::int64> (device());
 }
 

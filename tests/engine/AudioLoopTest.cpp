@@ -438,6 +438,40 @@ TEST (AudioLoop, WithoutAPlayHeadSyncedLfosRunAtOneHundredTwentyBeatsPerMinute)
     EXPECT_FLOAT_EQ (engine.processor.getEmphasisLfo().getRate(), 2.0f); // "1/4" at 120 BPM
 }
 
+TEST (AudioLoop, EveryRandomGeneratorHasItsOwnSequence)
+{
+    // The drift and emphasis LFOs set alike to the random shape, in two instances.
+    const auto setUp = [] (Engine& e)
+    {
+        e.settle ({ { P::driftLfoWave, 1.0f },
+                    { P::emphasisLfoWave, 1.0f },
+                    { P::driftLfoRate, 0.7f },
+                    { P::emphasisLfoRate, 0.7f },
+                    { P::driftLfoAmount, 1.0f },
+                    { P::emphasisLfoAmount, 1.0f },
+                    { P::driftLfoPower, 1.0f },
+                    { P::emphasisLfoPower, 1.0f } });
+    };
+
+    Engine first, second;
+    setUp (first);
+    setUp (second);
+
+    auto withinInstance = 0, acrossInstances = 0;
+
+    for (int block = 0; block < 100; ++block)
+    {
+        auto a = noise (480), b = noise (480);
+        first.process (a);
+        second.process (b);
+        withinInstance += first.processor.getDisplayedDrift() != first.processor.getDisplayedEmphasis() ? 1 : 0;
+        acrossInstances += first.processor.getDisplayedDrift() != second.processor.getDisplayedDrift() ? 1 : 0;
+    }
+
+    EXPECT_GT (withinInstance, 50);
+    EXPECT_GT (acrossInstances, 50);
+}
+
 TEST (AudioLoop, PublishesTheLfoValuesForTheEditor)
 {
     Engine engine;
