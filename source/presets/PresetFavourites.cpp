@@ -1,0 +1,75 @@
+#include "presets/PresetFavourites.h"
+
+namespace corvel
+{
+PresetFavourites::PresetFavourites (juce::File favouritesFile)
+    : file (std::move (favouritesFile))
+{
+}
+
+void PresetFavourites::addKey (juce::StringArray& list, const juce::String& key)
+{
+    if (key.isNotEmpty() && ! list.contains (key))
+        list.add (key);
+}
+
+void PresetFavourites::load()
+{
+    keys.clear();
+
+    if (! file.existsAsFile())
+        return;
+
+    const auto root = juce::XmlDocument (file).getDocumentElement();
+
+    if (root == nullptr)
+        return;
+
+    for (const auto* child : root->getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (presetTag))
+            addKey (keys, child->getStringAttribute (pathAttribute));
+}
+
+juce::Result PresetFavourites::save() const
+{
+    juce::XmlElement root (rootTag);
+
+    for (const auto& key : keys)
+        root.createNewChildElement (presetTag)->setAttribute (pathAttribute, key);
+
+    if (! root.writeTo (file, juce::XmlElement::TextFormat()))
+        return juce::Result::fail (writeError + " (" + file.getFullPathName() + ")");
+
+    return juce::Result::ok();
+}
+
+juce::Result PresetFavourites::update (const std::function<void (juce::StringArray&)>& change)
+{
+    load();
+    const auto onDisk = keys;
+
+    change (keys);
+
+    if (keys == onDisk)
+        return juce::Result::ok();
+
+    auto result = save();
+
+    if (result.failed())
+        keys = onDisk;
+
+    return result;
+}
+
+juce::Result PresetFavourites::setFavourite (const juce::String& key, bool shouldBeFavourite)
+{
+    return update (
+        [&] (juce::StringArray& list)
+        {
+            if (shouldBeFavourite)
+                addKey (list, key);
+            else
+                list.removeString (key);
+        });
+}
+} // namespace corvel

@@ -1,0 +1,130 @@
+#include "presets/PresetMetadata.h"
+
+namespace corvel
+{
+namespace
+{
+const char* const metadataTags[] = { "VelmoraPresetMetadata", "PresetMetadata", "Metadata" };
+
+std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return nullptr;
+
+    return juce::XmlDocument (file).getDocumentElement();
+}
+
+/** Writes the document beside the file under a staging name, then swaps it in. */
+bool replaceWithDocument (const juce::File& file, const juce::XmlElement& root)
+{
+    const auto staging = file.getSiblingFile (PresetNames::stagingPrefix + file.getFileName() + ".writing");
+    bool written = false;
+
+    {
+        juce::FileOutputStream out (staging);
+
+        if (out.openedOk() && out.setPosition (0) && out.truncate().wasOk())
+        {
+            root.writeTo (out, juce::XmlElement::TextFormat());
+            out.flush();
+            written = out.getStatus().wasOk();
+        }
+    }
+
+    if (written && staging.replaceFileIn (file))
+        return true;
+
+    staging.deleteFile();
+    return false;
+}
+} // namespace
+
+juce::XmlElement* PresetMetadata::findMetadataElement (const juce::XmlElement& root)
+{
+    for (auto* child : root.getChildIterator())
+        for (const auto* tag : metadataTags)
+            if (child->getTagName().equalsIgnoreCase (tag))
+                return child;
+
+    return nullptr;
+}
+
+juce::String PresetMetadata::getAttribute (const juce::XmlElement& element, const juce::String& name)
+{
+    if (element.hasAttribute (name))
+        return element.getStringAttribute (name);
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (element.getAttributeName (i).equalsIgnoreCase (name))
+            return element.getAttributeValue (i);
+
+    return {};
+}
+
+int PresetMetadata::parseRating (const juce::String& text)
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    bool negative = false;
+
+    if (*p == '-' || *p == '+')
+        negative = (p.getAndAdvance() == '-');
+
+    int value = 0;
+
+    // Stop counting once past the limit so that a long run of digits cannot overflow.
+    while (p.isDigit())
+        value = juce::jmin (value * 10 + (int) (p.getAndAdvance() - '0'), 1000);
+
+    return negative ? 0 : juce::jlimit (0, 5, value);
+}
+
+PresetMetadataInfo PresetMetadata::read (const juce::XmlElement& root)
+{
+    PresetMetadataInfo info;
+
+    if (const auto* meta = findMetadataElement (root))
+    {
+        info.rating = parseRating (getAttribute (*meta, "rating"));
+        info.tags = getAttribute (*meta, "tags");
+        info.author = getAttribute (*meta, "author");
+    }
+    else
+    {
+        info.rating = parseRating (getAttribute (root, "presetRating"));
+        info.tags = getAttribute (root, "presetTags");
+        info.author = getAttribute (root, "presetAuthor");
+    }
+
+    return info;
+}
+
+PresetMetadataInfo PresetMetadata::read (const juce::File& file)
+{
+    if (const auto root = parse (file))
+        return read (*root);
+
+    return {};
+}
+
+juce::Result PresetMetadata::write (const juce::File& file, const PresetMetadataInfo& info)
+{
+    const auto root = parse (file);
+
+    if (root == nullptr)
+        return juce::Result::fail (notXmlError);
+
+    auto* meta = findMetadataElement (*root);
+
+    if (meta == nullptr)
+        meta = root->createNewChildElement (newElementTag);
+
+    meta->setAttribute ("rating", juce::jlimit (0, 5, info.rating));
+    meta->setAttribute ("tags", info.tags);
+    meta->setAttribute ("author", info.author);
+
+    if (! replaceWithDocument (file, *root))
+        return juce::Result::fail (writeError);
+
+    return juce::Result::ok();
+}
+} // namespace corvel

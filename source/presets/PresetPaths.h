@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/**
+    Path helpers shared by the library, its scanner thread and the header preset box.
+    Paths are compared with forward slashes; names are compared exactly where the file
+    system is case-sensitive and ignoring case where it is not.
+*/
+namespace corvel::PresetPaths
+{
+/** The path with every backslash turned into a forward slash. */
+juce::String normalise (const juce::String& path);
+
+/** True when two paths or names name the same thing on this file system. */
+bool namesMatch (const juce::String& a, const juce::String& b);
+
+/** True when text begins with prefix, compared as namesMatch does. */
+bool beginsWith (const juce::String& text, const juce::String& prefix);
+
+/** True when path is folder itself or lies below it. An empty folder holds nothing. */
+bool folderHolds (const juce::String& folder, const juce::String& path);
+
+/** The text after the last forward or backward slash. */
+juce::String getFileName (const juce::String& path);
+
+/** The file name cut at its last dot, unless that dot is its first character. */
+juce::String getPresetName (const juce::String& path);
+
+/** True for a full path of this platform. */
+bool isAbsolute (const juce::String& path);
+
+/** Last write time (milliseconds since 1970) and size of a file or folder, read without
+    following a link; both are 0 when the item cannot be read. */
+struct FileStamp
+{
+    juce::int64 modified = 0;
+    juce::int64 size = 0;
+};
+
+FileStamp readFileStamp (const juce::String& path);
+} // namespace corvel::PresetPaths

@@ -1,0 +1,92 @@
+#include "PresetTestFolder.h"
+
+#include "presets/PresetFavourites.h"
+
+using corvel::PresetFavourites;
+
+TEST (PresetFavourites, LoadReadsPresetChildrenOfAnyCaseOnce)
+{
+    presettest::PresetTestFolder folder;
+    const auto file = folder.writeText ("Tessara.fav",
+                                        "<?xml version=\"1.0\"?><AnyRoot>"
+                                        "<Preset path=\"B/X.vlp\"/><preset path=\"B/Y.vlp\"/>"
+                                        "<PRESET path=\"B/X.vlp\"/><Preset path=\"\"/><Preset/>"
+                                        "<Other path=\"B/Z.vlp\"/><Preset Path=\"B/W.vlp\"/>"
+                                        "</AnyRoot>");
+
+    PresetFavourites favourites (file);
+    favourites.load();
+    EXPECT_EQ (favourites.getKeys(), juce::StringArray ({ "B/X.vlp", "B/Y.vlp" }));
+
+    folder.writeText ("Tessara.fav", "<VelmoraPresetFavorites><Preset path=");
+    favourites.load();
+    EXPECT_TRUE (favourites.getKeys().isEmpty());
+
+    PresetFavourites missing (folder.getRoot().getChildFile ("None.fav"));
+    missing.load();
+    EXPECT_TRUE (missing.getKeys().isEmpty());
+}
+
+TEST (PresetFavourites, SaveWritesTheFavouritesFile)
+{
+    presettest::PresetTestFolder folder;
+    const auto file = folder.getRoot().getChildFile ("Tessara.fav");
+
+    PresetFavourites favourites (file);
+    ASSERT_TRUE (favourites.setFavourite ("B/X.vlp", true).wasOk());
+    ASSERT_TRUE (favourites.setFavourite ("/abs/Y.vlp", true).wasOk());
+    ASSERT_TRUE (favourites.setFavourite ("B/X.vlp", true).wasOk());
+
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml"));
+    EXPECT_TRUE (text.contains ("\r\n"));
+
+    const auto root = juce::XmlDocument (file).getDocumentElement();
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getTagName(), "VelmoraPresetFavorites");
+    ASSERT_EQ (root->getNumChildElements(), 2);
+    EXPECT_EQ (root->getChildElement (0)->getTagName(), "Preset");
+    EXPECT_EQ (root->getChildElement (0)->getStringAttribute ("path"), "B/X.vlp");
+    EXPECT_EQ (root->getChildElement (1)->getStringAttribute ("path"), "/abs/Y.vlp");
+
+    ASSERT_TRUE (favourites.setFavourite ("B/X.vlp", false).wasOk());
+    PresetFavourites reread (file);
+    reread.load();
+    EXPECT_EQ (reread.getKeys(), juce::StringArray ({ "/abs/Y.vlp" }));
+}
+
+TEST (PresetFavourites, TwoInstancesKeepEachOthersChanges)
+{
+    presettest::PresetTestFolder folder;
+    const auto file = folder.getRoot().getChildFile ("Tessara.fav");
+
+    PresetFavourites first (file), second (file);
+    first.load();
+    second.load();
+
+    ASSERT_TRUE (first.setFavourite ("A.vlp", true).wasOk());
+    ASSERT_TRUE (second.setFavourite ("B.vlp", true).wasOk()); // second never saw A
+    ASSERT_TRUE (first.setFavourite ("C.vlp", true).wasOk()); // first never saw B
+
+    PresetFavourites reread (file);
+    reread.load();
+    EXPECT_EQ (reread.getKeys(), juce::StringArray ({ "A.vlp", "B.vlp", "C.vlp" }));
+}
+
+TEST (PresetFavourites, FailedSaveIsReportedAndTheListFollowsTheFile)
+{
+    presettest::PresetTestFolder folder;
+    const auto file = folder.getRoot().getChildFile ("Tessara.fav");
+
+    PresetFavourites favourites (file);
+    ASSERT_TRUE (favourites.setFavourite ("A.vlp", true).wasOk());
+
+    // A folder that is not empty takes the favourites file's place.
+    file.deleteFile();
+    file.getChildFile ("keep").create();
+
+    const auto result = favourites.setFavourite ("B.vlp", true);
+    EXPECT_TRUE (result.failed());
+    EXPECT_TRUE (result.getErrorMessage().startsWith ("Could not save the favourites"));
+    EXPECT_TRUE (favourites.getKeys().isEmpty());
+}

@@ -1,0 +1,151 @@
+#include "PresetTestFolder.h"
+
+#include "presets/PresetMetadata.h"
+
+using corvel::PresetMetadata;
+using corvel::PresetMetadataInfo;
+
+namespace
+{
+std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
+{
+    return juce::XmlDocument (file).getDocumentElement();
+}
+} // namespace
+
+TEST (PresetMetadata, ReadsTheElementOrTheLegacyAttributes)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String rootAttributes, children;
+        int rating;
+        const char* tags;
+        const char* author;
+    };
+
+    const Case cases[] = {
+        { "none", {}, {}, 0, "", "" },
+        { "element", {}, "<PresetMetadata rating=\"4\" tags=\"warm, pad\" author=\"Ann\"/>", 4, "warm, pad", "Ann" },
+        { "maker tag", {}, "<VelmoraPresetMetadata rating=\"2\" tags=\"a\" author=\"b\"/>", 2, "a", "b" },
+        { "short tag, other case", {}, "<metadata rating=\"1\" author=\"c\"/>", 1, "", "c" },
+        { "legacy", "presetRating=\"3\" presetTags=\"old\" presetAuthor=\"Bo\"", {}, 3, "old", "Bo" },
+        { "element wins over legacy",
+          "presetRating=\"3\" presetTags=\"old\" presetAuthor=\"Bo\"",
+          "<Metadata rating=\"5\"/>",
+          5,
+          "",
+          "" },
+        { "first matching child",
+          {},
+          "<Other rating=\"1\"/><PRESETMETADATA rating=\"2\"/><Metadata rating=\"3\"/>",
+          2,
+          "",
+          "" },
+        { "attribute in other case", {}, "<PresetMetadata Rating=\"4\" TAGS=\"x\"/>", 4, "x", "" },
+        { "exact name first", {}, "<PresetMetadata Rating=\"1\" rating=\"4\"/>", 4, "", "" },
+    };
+
+    presettest::PresetTestFolder folder;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = folder.writePreset ("X.vlp", c.rootAttributes, c.children);
+        const auto info = PresetMetadata::read (file);
+        EXPECT_EQ (info.rating, c.rating);
+        EXPECT_EQ (info.tags, c.tags);
+        EXPECT_EQ (info.author, c.author);
+    }
+
+    EXPECT_EQ (PresetMetadata::read (folder.writeText ("Broken.vlp", "Gain=0.5 <PresetMetadata rating=\"3\"/>")).rating,
+               0);
+    EXPECT_EQ (PresetMetadata::read (folder.getRoot().getChildFile ("Missing.vlp")).author, "");
+}
+
+TEST (PresetMetadata, RatingTexts)
+{
+    const std::pair<const char*, int> cases[] = {
+        { "", 0 },        { "0", 0 },   { "3", 3 },   { "5", 5 },  { "7", 5 },   { "-2", 0 },
+        { "3 stars", 3 }, { "abc", 0 }, { "  4", 4 }, { "+2", 2 }, { "2.9", 2 }, { "99999999999999999999", 5 },
+    };
+
+    for (const auto& [text, rating] : cases)
+        EXPECT_EQ (PresetMetadata::parseRating (text), rating) << "'" << text << "'";
+}
+
+TEST (PresetMetadata, WriteAddsTheElementAtTheEndAndKeepsTheBody)
+{
+    presettest::PresetTestFolder folder;
+    const auto file = folder.writePreset ("B/X.vlp", "presetRating=\"1\"", "<Vowels a=\"1\"/>");
+
+    const auto result = PresetMetadata::write (file, { 9, "dark", "Cy" });
+    ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+
+    const auto root = parse (file);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getTagName(), "Tessara_SETTINGS");
+    EXPECT_EQ (root->getStringAttribute ("Gain"), "0.5");
+    EXPECT_EQ (root->getStringAttribute ("presetRating"), "1"); // legacy attributes stay as they were
+    ASSERT_EQ (root->getNumChildElements(), 2);
+    EXPECT_EQ (root->getChildElement (0)->getTagName(), "Vowels");
+
+    const auto* meta = root->getChildElement (1);
+    EXPECT_EQ (meta->getTagName(), "PresetMetadata");
+    EXPECT_EQ (meta->getStringAttribute ("rating"), "5");
+    EXPECT_EQ (meta->getStringAttribute ("tags"), "dark");
+    EXPECT_EQ (meta->getStringAttribute ("author"), "Cy");
+
+    const auto info = PresetMetadata::read (file);
+    EXPECT_EQ (info.rating, 5);
+    EXPECT_EQ (info.tags, "dark");
+
+    // Written in the house format, and no staging file is left behind.
+    EXPECT_TRUE (file.loadFileAsString().startsWith ("<?xml"));
+    EXPECT_TRUE (file.loadFileAsString().contains ("\r\n"));
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST (PresetMetadata, WriteReusesTheExistingElementAndKeepsItsOtherAttributes)
+{
+    presettest::PresetTestFolder folder;
+    const auto file = folder.writePreset ("X.vlp", {}, "<presetmetadata rating=\"2\" color=\"red\" Author=\"Old\"/>");
+
+    ASSERT_TRUE (PresetMetadata::write (file, { -3, "", "" }).wasOk());
+
+    const auto root = parse (file);
+    ASSERT_EQ (root->getNumChildElements(), 1);
+
+    const auto* meta = root->getChildElement (0);
+    EXPECT_EQ (meta->getTagName(), "presetmetadata");
+    EXPECT_EQ (meta->getStringAttribute ("rating"), "0");
+    EXPECT_EQ (meta->getStringAttribute ("color"), "red");
+    EXPECT_TRUE (meta->hasAttribute ("tags"));
+    EXPECT_EQ (meta->getStringAttribute ("author"), "");
+    EXPECT_EQ (meta->getStringAttribute ("Author"), "Old");
+    EXPECT_EQ (PresetMetadata::read (file).author, "");
+}
+
+TEST (PresetMetadata, FailedWritesLeaveTheFileUnchanged)
+{
+    presettest::PresetTestFolder folder;
+
+    const juce::String brokenText { "{ \"Gain\": 0.5 }" };
+    const auto broken = folder.writeText ("Broken.vlp", brokenText);
+    auto result = PresetMetadata::write (broken, { 3, "t", "a" });
+    EXPECT_EQ (result.getErrorMessage(), "Preset is not valid XML");
+    EXPECT_EQ (broken.loadFileAsString(), brokenText);
+
+    EXPECT_EQ (PresetMetadata::write (folder.getRoot().getChildFile ("Missing.vlp"), {}).getErrorMessage(),
+               "Preset is not valid XML");
+    EXPECT_FALSE (folder.getRoot().getChildFile ("Missing.vlp").exists());
+
+    // The new text cannot be written (a folder holds the staging name).
+    const auto file = folder.writePreset ("X.vlp");
+    const auto before = file.loadFileAsString();
+    folder.makeFolder (".corvel-X.vlp.writing");
+
+    result = PresetMetadata::write (file, { 3, "t", "a" });
+    EXPECT_EQ (result.getErrorMessage(), "Could not write preset metadata");
+    EXPECT_EQ (file.loadFileAsString(), before);
+}
