@@ -16,7 +16,25 @@ inline void PrintTo (const StringArray& array, std::ostream* os)
 {
     *os << "{ \"" << array.joinIntoString ("\", \"") << "\" }";
 }
+
+inline void PrintTo (const Array<corvel::PresetListRow>& rows, std::ostream* os)
+{
+    *os << "{";
+
+    for (const auto& row : rows)
+        *os << " { \"" << row.name << "\", " << row.count << " }";
+
+    *os << " }";
+}
 } // namespace juce
+
+namespace corvel
+{
+inline void PrintTo (const PresetListRow& row, std::ostream* os)
+{
+    *os << "{ \"" << row.name << "\", " << row.count << " }";
+}
+} // namespace corvel
 
 namespace presettest
 {
@@ -82,6 +100,16 @@ public:
 private:
     juce::File root;
 };
+
+inline juce::Array<corvel::PresetListRow> rows (std::initializer_list<corvel::PresetListRow> list)
+{
+    juce::Array<corvel::PresetListRow> result;
+
+    for (const auto& row : list)
+        result.add (row);
+
+    return result;
+}
 
 /** Runs the message loop until done() holds or the time runs out. */
 template <typename Predicate>
