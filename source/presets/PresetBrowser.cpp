@@ -3,6 +3,7 @@
 #include "presets/ComboboxSubmenu.h"
 #include "presets/PresetMetadata.h"
 #include "presets/PresetPaths.h"
+#include "uikit/MessageBoxes.h"
 
 namespace corvel
 {
@@ -311,13 +312,7 @@ void PresetBrowser::showError (const juce::String& text)
 {
     statusText = text;
 
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                      .withTitle (errorTitle)
-                                      .withMessage (text)
-                                      .withButton ("OK")
-                                      .withAssociatedComponent (this),
-                                  nullptr);
+    showMessageBox (this, errorTitle, text);
 }
 
 //==============================================================================

@@ -20,14 +20,19 @@ void PresetFavourites::load()
     if (! file.existsAsFile())
         return;
 
-    const auto root = juce::XmlDocument (file).getDocumentElement();
+    if (const auto root = juce::XmlDocument (file).getDocumentElement())
+        keys = readKeys (*root);
+}
 
-    if (root == nullptr)
-        return;
+juce::StringArray PresetFavourites::readKeys (const juce::XmlElement& root)
+{
+    juce::StringArray result;
 
-    for (const auto* child : root->getChildIterator())
+    for (const auto* child : root.getChildIterator())
         if (child->getTagName().equalsIgnoreCase (presetTag))
-            addKey (keys, child->getStringAttribute (pathAttribute));
+            addKey (result, child->getStringAttribute (pathAttribute));
+
+    return result;
 }
 
 juce::Result PresetFavourites::save() const

@@ -35,6 +35,10 @@ public:
     /** Makes key a favourite or not (through update). */
     juce::Result setFavourite (const juce::String& key, bool shouldBeFavourite);
 
+    /** The keys a favourites document lists: the "path" of every "Preset" child (any
+        letter case), each once, empty ones left out. */
+    static juce::StringArray readKeys (const juce::XmlElement& root);
+
     /** Appends key when it is not empty and not yet present. */
     static void addKey (juce::StringArray& list, const juce::String& key);
 

@@ -106,6 +106,18 @@ PresetMetadataInfo PresetMetadata::read (const juce::File& file)
     return {};
 }
 
+void PresetMetadata::apply (juce::XmlElement& root, const PresetMetadataInfo& info)
+{
+    auto* meta = findMetadataElement (root);
+
+    if (meta == nullptr)
+        meta = root.createNewChildElement (newElementTag);
+
+    meta->setAttribute ("rating", juce::jlimit (0, 5, info.rating));
+    meta->setAttribute ("tags", info.tags);
+    meta->setAttribute ("author", info.author);
+}
+
 juce::Result PresetMetadata::write (const juce::File& file, const PresetMetadataInfo& info)
 {
     const auto root = parse (file);
@@ -113,14 +125,7 @@ juce::Result PresetMetadata::write (const juce::File& file, const PresetMetadata
     if (root == nullptr)
         return juce::Result::fail (notXmlError);
 
-    auto* meta = findMetadataElement (*root);
-
-    if (meta == nullptr)
-        meta = root->createNewChildElement (newElementTag);
-
-    meta->setAttribute ("rating", juce::jlimit (0, 5, info.rating));
-    meta->setAttribute ("tags", info.tags);
-    meta->setAttribute ("author", info.author);
+    apply (*root, info);
 
     if (! replaceWithDocument (file, *root))
         return juce::Result::fail (writeError);

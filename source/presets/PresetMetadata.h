@@ -23,6 +23,9 @@ public:
         replaced only once the new text is completely written; on failure it is unchanged. */
     static juce::Result write (const juce::File& file, const PresetMetadataInfo& info);
 
+    /** Sets the metadata on a parsed preset root, adding the element when it has none. */
+    static void apply (juce::XmlElement& root, const PresetMetadataInfo& info);
+
     /** The first child of root that is a metadata element, or nullptr. */
     static juce::XmlElement* findMetadataElement (const juce::XmlElement& root);
 
