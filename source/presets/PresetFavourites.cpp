@@ -1,5 +1,7 @@
 #include "presets/PresetFavourites.h"
 
+#include "services/OutsideText.h"
+
 namespace corvel
 {
 PresetFavourites::PresetFavourites (juce::File favouritesFile)
@@ -17,10 +19,7 @@ void PresetFavourites::load()
 {
     keys.clear();
 
-    if (! file.existsAsFile())
-        return;
-
-    if (const auto root = juce::XmlDocument (file).getDocumentElement())
+    if (const auto root = OutsideText::parseXmlFile (file))
         keys = readKeys (*root);
 }
 

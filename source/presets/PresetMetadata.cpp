@@ -1,5 +1,7 @@
 #include "presets/PresetMetadata.h"
 
+#include "services/OutsideText.h"
+
 namespace corvel
 {
 namespace
@@ -8,10 +10,7 @@ const char* const metadataTags[] = { "VelmoraPresetMetadata", "PresetMetadata", 
 
 std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return nullptr;
-
-    return juce::XmlDocument (file).getDocumentElement();
+    return OutsideText::parseXmlFile (file);
 }
 
 /** Writes the document beside the file under a staging name, then swaps it in. */

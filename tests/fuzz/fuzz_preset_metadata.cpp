@@ -3,6 +3,7 @@
 
 #include "presets/PresetFavourites.h"
 #include "presets/PresetMetadata.h"
+#include "services/OutsideText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,12 +19,13 @@ void check (bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    // Files are decoded as the readers decode them.
+    const auto text = OutsideText::decode (data, size);
 
     const auto rating = corvel::PresetMetadata::parseRating (text);
     check (rating >= 0 && rating <= 5);
 
-    auto root = juce::XmlDocument::parse (text);
+    auto root = OutsideText::parseXml (text);
 
     if (root == nullptr)
         return 0;

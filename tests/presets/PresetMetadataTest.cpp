@@ -136,6 +136,13 @@ TEST (PresetMetadata, FailedWritesLeaveTheFileUnchanged)
     EXPECT_EQ (result.getErrorMessage(), "Preset is not valid XML");
     EXPECT_EQ (broken.loadFileAsString(), brokenText);
 
+    // A text the XML parser would never return from.
+    const juce::String loopingText { "<Tessara_SETTINGS Gain=\"0.5\"><?pi?>text</Tessara_SETTINGS>" };
+    const auto looping = folder.writeText ("Looping.vlp", loopingText);
+    EXPECT_EQ (PresetMetadata::read (looping).rating, 0);
+    EXPECT_EQ (PresetMetadata::write (looping, { 3, "t", "a" }).getErrorMessage(), "Preset is not valid XML");
+    EXPECT_EQ (looping.loadFileAsString(), loopingText);
+
     EXPECT_EQ (PresetMetadata::write (folder.getRoot().getChildFile ("Missing.vlp"), {}).getErrorMessage(),
                "Preset is not valid XML");
     EXPECT_FALSE (folder.getRoot().getChildFile ("Missing.vlp").exists());
@@ -148,4 +155,21 @@ TEST (PresetMetadata, FailedWritesLeaveTheFileUnchanged)
     result = PresetMetadata::write (file, { 3, "t", "a" });
     EXPECT_EQ (result.getErrorMessage(), "Could not write preset metadata");
     EXPECT_EQ (file.loadFileAsString(), before);
+}
+
+TEST (PresetMetadata, FilesThatAreNotUtf8AreReadAndRewrittenSafely)
+{
+    presettest::PresetTestFolder folder;
+    const auto file = folder.getRoot().getChildFile ("Latin.vlp");
+    const char bytes[] = "<Tessara_SETTINGS Gain=\"0.5\"><PresetMetadata rating=\"4\" author=\"M\xfcller\"/>"
+                         "<Extra name=\"\xec\xec\"/></Tessara_SETTINGS>";
+    ASSERT_TRUE (file.replaceWithData (bytes, sizeof (bytes) - 1));
+
+    const auto info = PresetMetadata::read (file);
+    EXPECT_EQ (info.rating, 4);
+    EXPECT_EQ (info.author, juce::String::fromUTF8 ("M\xc3\xbcller"));
+
+    ASSERT_TRUE (PresetMetadata::write (file, { 2, "t", info.author }).wasOk());
+    EXPECT_EQ (PresetMetadata::read (file).author, juce::String::fromUTF8 ("M\xc3\xbcller"));
+    EXPECT_EQ (PresetMetadata::read (file).rating, 2);
 }

@@ -1,0 +1,246 @@
+#include "services/OutsideText.h"
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace OutsideText
+{
+namespace
+{
+/** The code point of the well-formed UTF-8 sequence at bytes[0], and its length; a length
+    of 0 when the bytes there are not one. */
+std::pair<juce::juce_wchar, size_t> decodeSequence (const juce::uint8* bytes, size_t available)
+{
+    const auto lead = bytes[0];
+
+    size_t length = 0;
+    juce::uint32 value = 0, minimum = 0;
+
+    if ((lead & 0xE0) == 0xC0)
+    {
+        length = 2;
+        value = lead & 0x1Fu;
+        minimum = 0x80;
+    }
+    else if ((lead & 0xF0) == 0xE0)
+    {
+        length = 3;
+        value = lead & 0x0Fu;
+        minimum = 0x800;
+    }
+    else if ((lead & 0xF8) == 0xF0)
+    {
+        length = 4;
+        value = lead & 0x07u;
+        minimum = 0x10000;
+    }
+
+    if (length == 0 || length > available)
+        return { 0, 0 };
+
+    for (size_t i = 1; i < length; ++i)
+    {
+        if ((bytes[i] & 0xC0) != 0x80)
+            return { 0, 0 };
+
+        value = (value << 6) | (bytes[i] & 0x3Fu);
+    }
+
+    // Overlong forms, surrogates and values beyond Unicode are not well-formed.
+    if (value < minimum || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+        return { 0, 0 };
+
+    return { (juce::juce_wchar) value, length };
+}
+bool startsWith (juce::String::CharPointerType p, const char* prefix)
+{
+    return p.compareUpTo (juce::CharPointer_ASCII (prefix), (int) std::strlen (prefix)) == 0;
+}
+
+/** Moves p past the next occurrence of end; false when there is none. */
+bool skipPast (juce::String::CharPointerType& p, const char* end)
+{
+    const auto found = p.indexOf (juce::CharPointer_ASCII (end));
+
+    if (found < 0)
+        return false;
+
+    p += found + (int) std::strlen (end);
+    return true;
+}
+
+/**
+    True when some processing instruction is followed, past what the framework's parser
+    skips as white space (white space, comments and further instructions), by anything
+    but a tag. Inside an element the parser then rolls back to the instruction and skips
+    it again for ever. Every "<?" is checked, wherever it stands, so no such place is
+    missed; a document with "<?" inside a comment, a CDATA section or a raw attribute
+    value may be refused although it would parse.
+*/
+bool hasInstructionBeforeText (const juce::String& text)
+{
+    for (auto start = text.getCharPointer(); ! start.isEmpty(); ++start)
+    {
+        if (! startsWith (start, "<?"))
+            continue;
+
+        auto p = start;
+
+        // As the parser skips white space after a tag.
+        for (;;)
+        {
+            p.incrementToEndOfWhitespace();
+
+            if (startsWith (p, "<!--"))
+            {
+                p += 4;
+
+                if (! skipPast (p, "-->"))
+                    break;
+            }
+            else if (startsWith (p, "<?"))
+            {
+                p += 2;
+
+                if (! skipPast (p, "?>"))
+                    break;
+            }
+            else
+            {
+                if (! p.isEmpty() && *p != '<')
+                    return true;
+
+                break;
+            }
+        }
+    }
+
+    return false;
+}
+/** True when every "&" starts a reference the parser reads without harm: one of the five
+    named ones or a character number within Unicode. The parser expands anything else in
+    ways that can read past its text (an unfinished number at the end, an unknown name that
+    begins with "<" parsed again as markup, a number beyond Unicode written as a character). */
+bool hasOnlyPlainReferences (const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        if (*p != '&')
+            continue;
+
+        auto q = p + 1;
+
+        if (*q != '#')
+        {
+            const bool named = startsWith (q, "amp;") || startsWith (q, "lt;") || startsWith (q, "gt;")
+                               || startsWith (q, "quot;") || startsWith (q, "apos;");
+
+            if (! named)
+                return false;
+
+            continue;
+        }
+
+        ++q;
+        const bool hex = (*q == 'x' || *q == 'X');
+
+        if (hex)
+            ++q;
+
+        juce::int64 value = 0;
+        int digits = 0;
+
+        for (; *q != ';'; ++q)
+        {
+            const auto digit = hex ? juce::CharacterFunctions::getHexDigitValue (*q)
+                                   : (juce::CharacterFunctions::isDigit (*q) ? (int) (*q - '0') : -1);
+
+            if (digit < 0 || ++digits > 8)
+                return false;
+
+            value = value * (hex ? 16 : 10) + digit;
+        }
+
+        if (digits == 0 || value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return false;
+    }
+
+    return true;
+}
+} // namespace
+
+juce::String decode (const void* data, size_t numBytes)
+{
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+
+    if (bytes == nullptr || numBytes == 0)
+        return {};
+
+    if (numBytes >= 2
+        && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
+            || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes)))
+        return juce::String::createStringFromData (
+            data,
+            (int) juce::jmin (numBytes, (size_t) std::numeric_limits<int>::max()));
+
+    if (numBytes >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))
+    {
+        bytes += 3;
+        numBytes -= 3;
+    }
+
+    std::vector<juce::juce_wchar> characters;
+    characters.reserve (numBytes + 1);
+
+    for (size_t i = 0; i < numBytes && bytes[i] != 0;)
+    {
+        if (bytes[i] < 0x80)
+        {
+            characters.push_back ((juce::juce_wchar) bytes[i++]);
+            continue;
+        }
+
+        const auto [character, length] = decodeSequence (bytes + i, numBytes - i);
+
+        if (length > 0)
+        {
+            characters.push_back (character);
+            i += length;
+        }
+        else
+        {
+            characters.push_back ((juce::juce_wchar) bytes[i++]); // Latin-1
+        }
+    }
+
+    characters.push_back (0);
+    return juce::String (juce::CharPointer_UTF32 (characters.data()));
+}
+
+juce::String readFile (const juce::File& file)
+{
+    juce::MemoryBlock data;
+
+    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+        return {};
+
+    return decode (data.getData(), data.getSize());
+}
+
+std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text)
+{
+    if (text.isEmpty() || hasInstructionBeforeText (text) || ! hasOnlyPlainReferences (text))
+        return nullptr;
+
+    // The parser steps one character past an unfinished character reference ("&#x" at the
+    // very end); trailing spaces, which it ignores after the document, keep that step
+    // inside the text.
+    return juce::XmlDocument::parse (text + "    ");
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file)
+{
+    return parseXml (readFile (file));
+}
+} // namespace OutsideText
