@@ -168,6 +168,21 @@ bool hasOnlyPlainReferences (const juce::String& text)
 
     return true;
 }
+/** True when the text ends with its root element's "/>" or closing tag, followed only
+    by comments and white space. The parser also accepts a root whose text was cut off
+    inside its start tag, keeping the attributes read so far. */
+bool endsWithClosedRoot (const juce::String& text, const juce::String& tag)
+{
+    auto rest = text.trimEnd();
+
+    while (rest.endsWith ("-->") && rest.contains ("<!--"))
+        rest = rest.substring (0, rest.lastIndexOf ("<!--")).trimEnd();
+
+    if (rest.endsWith ("/>"))
+        return true;
+
+    return rest.endsWithChar ('>') && rest.dropLastCharacters (1).trimEnd().endsWith ("</" + tag);
+}
 } // namespace
 
 juce::String decode (const void* data, size_t numBytes)
@@ -233,10 +248,12 @@ std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text)
     if (text.isEmpty() || hasInstructionBeforeText (text) || ! hasOnlyPlainReferences (text))
         return nullptr;
 
-    // The parser steps one character past an unfinished character reference ("&#x" at the
-    // very end); trailing spaces, which it ignores after the document, keep that step
-    // inside the text.
-    return juce::XmlDocument::parse (text + "    ");
+    auto element = juce::XmlDocument::parse (text);
+
+    if (element == nullptr || ! endsWithClosedRoot (text, element->getTagName()))
+        return nullptr;
+
+    return element;
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file)

@@ -25,8 +25,9 @@ juce::String readFile (const juce::File& file);
     JUCE's parser is not safe on every text: it never returns from a processing instruction
     ("<?...?>") inside an element that is followed by text ("<a><?pi?>text</a>"), and some
     references ("&#x" at the end, "&<a>;", "&#xFFFFFFFF;") make it read past its text.
-    Such texts count as not XML: only the five named references and character numbers
-    within Unicode are accepted, and no document type is loaded from outside. */
+    It also accepts a root element cut off inside its start tag. Such texts count as not
+    XML: only the five named references and character numbers within Unicode are
+    accepted, the root must be closed, and no document type is loaded from outside. */
 std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text);
 
 /** The document element of an XML file, or nullptr when the file is missing or not XML. */

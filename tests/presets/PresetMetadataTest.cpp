@@ -136,6 +136,12 @@ TEST (PresetMetadata, FailedWritesLeaveTheFileUnchanged)
     EXPECT_EQ (result.getErrorMessage(), "Preset is not valid XML");
     EXPECT_EQ (broken.loadFileAsString(), brokenText);
 
+    // Cut off inside the root's start tag: the framework's parser would keep what it read.
+    const juce::String cutText { "<Tessara_SETTINGS Gain=\"0.5\" Mix=" };
+    const auto cut = folder.writeText ("Cut.vlp", cutText);
+    EXPECT_EQ (PresetMetadata::write (cut, { 3, "t", "a" }).getErrorMessage(), "Preset is not valid XML");
+    EXPECT_EQ (cut.loadFileAsString(), cutText);
+
     // A text the XML parser would never return from.
     const juce::String loopingText { "<Tessara_SETTINGS Gain=\"0.5\"><?pi?>text</Tessara_SETTINGS>" };
     const auto looping = folder.writeText ("Looping.vlp", loopingText);

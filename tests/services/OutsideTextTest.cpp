@@ -69,6 +69,10 @@ TEST (OutsideText, TextsOnWhichTheParserWouldNotReturnAreNotXml)
         { "<Root a=\"&#;\"/>", false },
         { "<Root a=\"&nbsp;\"/>", false },
         { "<Root a=\"& b\"/>", false },
+        { "<Root a=\"1\" b=", false }, // cut off inside the start tag
+        { "<Root a=\"1\"", false },
+        { "<Root a=\"1\">", false },
+        { "<Root a=\"1\"></Root >\r\n<!-- end -->\r\n", true },
     };
 
     for (const auto& [text, parses] : cases)
