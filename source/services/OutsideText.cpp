@@ -205,10 +205,26 @@ juce::String decode (const void* data, size_t numBytes)
         numBytes -= 3;
     }
 
+    if (const auto* zero = std::memchr (bytes, 0, numBytes))
+        numBytes = (size_t) (static_cast<const juce::uint8*> (zero) - bytes);
+
+    // Most text is well-formed: it needs no more than a check.
+    bool wellFormed = true;
+
+    for (size_t i = 0; i < numBytes && wellFormed;)
+    {
+        const auto length = bytes[i] < 0x80 ? 1 : decodeSequence (bytes + i, numBytes - i).second;
+        wellFormed = length > 0;
+        i += length;
+    }
+
+    if (wellFormed)
+        return juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int) numBytes);
+
     std::vector<juce::juce_wchar> characters;
     characters.reserve (numBytes + 1);
 
-    for (size_t i = 0; i < numBytes && bytes[i] != 0;)
+    for (size_t i = 0; i < numBytes;)
     {
         if (bytes[i] < 0x80)
         {
