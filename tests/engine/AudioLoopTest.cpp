@@ -428,6 +428,40 @@ TEST (AudioLoop, SyncedLfosRestartAtTheNextBarLine)
     }
 }
 
+TEST (AudioLoop, ARateChangeAfterAStartOnTheBarLineWaitsForTheNextBarLine)
+{
+    Engine engine;
+    FakePlayHead head;
+    engine.processor.setPlayHead (&head);
+    engine.settle ({ { P::driftLfoSync, 1.0f }, { P::driftLfoRate, 4.0f / 19.0f }, { P::driftLfoPower, 1.0f } });
+
+    const auto run = [&] (int samples)
+    {
+        for (; samples > 0; samples -= 480)
+        {
+            auto block = noise (480);
+            engine.process (block);
+            head.ppq += 480 / 24000.0;
+        }
+    };
+
+    // Stopped on the bar line at 4, then playing from there: restarted at once.
+    head.ppq = 4.0;
+    run (480);
+    head.playing = true;
+    run (24000);
+
+    // A quarter note later the rate changes to "1/2" (two cycles a bar): the LFO restarts
+    // on the bar line at 8, three quarter notes on, not at once in the middle of the bar
+    // (which would leave it half a cycle, 512 table points, away from its origin there).
+    // Single-precision accumulation over 72000 samples allows a couple of per cent.
+    engine.set (P::driftLfoRate, 6.0f / 19.0f);
+    run (72000);
+    const auto& lfo = engine.processor.getDriftLfo();
+    const auto position = std::fmod (lfo.getPosition(), 1024.0f);
+    EXPECT_LT (std::min (position, 1024.0f - position), 24.0f) << position;
+}
+
 TEST (AudioLoop, WithoutAPlayHeadSyncedLfosRunAtOneHundredTwentyBeatsPerMinute)
 {
     Engine engine;
