@@ -7,6 +7,9 @@ inline constexpr const char* productName = "Tessara";
 inline constexpr const char* makerName = "Velmora";
 inline constexpr const char* version = "2.0.0";
 
+/** The four-character build identifier shown after the version. */
+inline constexpr const char* buildIdentifier = "T2A7";
+
 /** The path piece between the data root and the product name of the presets folder;
     nine characters, carrying its own separators. */
 inline constexpr const char* presetsPathPiece = "/Presets/";
@@ -23,8 +26,9 @@ inline constexpr const char* outputBusName = "Output";
 inline constexpr const char* presetMarker = "<Tessara_SETTINGS";
 
 /** What savePresetFile returns when the written file does not check out. */
-inline constexpr const char* presetWriteError = "The preset file could not be written. Check that the disk has space and "
-                                                "that the presets folder can be written to.";
+inline constexpr const char* presetWriteError =
+    "The preset file could not be written. Check that the disk has space and "
+    "that the presets folder can be written to.";
 
 /** Maker-wide settings keys. */
 namespace Keys

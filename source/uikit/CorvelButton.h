@@ -56,6 +56,13 @@ public:
     int getBaseWidth() const noexcept { return baseWidth; }
     int getBaseHeight() const noexcept { return baseHeight; }
 
+    /** The size that setSizeMode divides, for buttons drawn without images. */
+    void setBaseSize (int width, int height) noexcept
+    {
+        baseWidth = width;
+        baseHeight = height;
+    }
+
     juce::ImageComponent& getLockBadge() noexcept { return lockBadge; }
 
     /** The image for the current state: the down image while on, else the normal one. */

@@ -65,6 +65,9 @@ public:
     /** True during the 50 ms after a menu choice. */
     bool isMenuGuardActive() const { return isTimerRunning(); }
 
+    /** Starts the 50 ms guard, as a menu choice does (for boxes with their own step zones). */
+    void startMenuGuard() { startTimer (menuGuardMs); }
+
     const juce::PopupMenu& getItemMenu() const noexcept { return itemMenu; }
     juce::Label& getLabel() noexcept { return label; }
     juce::ImageComponent& getLockBadge() noexcept { return lockBadge; }
