@@ -1,5 +1,7 @@
 #include "services/GlobalSettings.h"
 
+#include "services/OutsideText.h"
+
 #include "services/Platform.h"
 #include "services/ProductInfo.h"
 
@@ -83,7 +85,7 @@ std::unique_ptr<juce::XmlElement> GlobalSettings::loadFile (const juce::File& fi
     if (! file.existsAsFile())
         file.create();
 
-    auto element = juce::XmlDocument (file).getDocumentElement();
+    auto element = OutsideText::parseXmlFile (file);
 
     if (element == nullptr)
         element = std::make_unique<juce::XmlElement> (rootTag);

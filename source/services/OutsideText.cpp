@@ -118,12 +118,15 @@ bool hasInstructionBeforeText (const juce::String& text)
 
     return false;
 }
-/** True when every "&" starts a reference the parser reads without harm: one of the five
-    named ones or a character number within Unicode. The parser expands anything else in
-    ways that can read past its text (an unfinished number at the end, an unknown name that
-    begins with "<" parsed again as markup, a number beyond Unicode written as a character). */
-bool hasOnlyPlainReferences (const juce::String& text)
+/** True when every "&" starts a well-formed reference: "&name;", or "&#digits;" or
+    "&#xhex;" naming a character. The parser reads past the end of its text after an
+    unfinished "&#x", parses a reference such as "&<a>;" as markup, and writes a number
+    beyond Unicode as a character; a name it does not know it keeps as text. */
+bool hasOnlyWellFormedReferences (const juce::String& text)
 {
+    const auto isNameChar = [] (juce::juce_wchar c)
+    { return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == ':' || c == '.' || c == '-'; };
+
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
     {
         if (*p != '&')
@@ -133,10 +136,14 @@ bool hasOnlyPlainReferences (const juce::String& text)
 
         if (*q != '#')
         {
-            const bool named = startsWith (q, "amp;") || startsWith (q, "lt;") || startsWith (q, "gt;")
-                               || startsWith (q, "quot;") || startsWith (q, "apos;");
+            if (! juce::CharacterFunctions::isLetter (*q) && *q != '_' && *q != ':')
+                return false;
 
-            if (! named)
+            for (int length = 0; isNameChar (*q); ++q)
+                if (++length > 32)
+                    return false;
+
+            if (*q != ';')
                 return false;
 
             continue;
@@ -168,6 +175,62 @@ bool hasOnlyPlainReferences (const juce::String& text)
 
     return true;
 }
+
+/** How deeply the text's elements nest, counted from its tags. The parser recurses once
+    per level, so the depth bounds the stack it needs. Markup inside comments and CDATA
+    sections counts too, which can only overstate the depth. */
+int elementDepth (const juce::String& text)
+{
+    int depth = 0, deepest = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        if (*p != '<')
+            continue;
+
+        const auto next = *(p + 1);
+
+        if (next == '!' || next == '?')
+            continue;
+
+        if (next == '/')
+        {
+            --depth;
+            continue;
+        }
+
+        deepest = juce::jmax (deepest, ++depth);
+
+        // To the end of the start tag; a '>' inside a quoted attribute value is text.
+        juce::juce_wchar quote = 0, previous = 0;
+
+        for (++p; ! p.isEmpty(); previous = *p, ++p)
+        {
+            if (quote != 0)
+            {
+                if (*p == quote)
+                    quote = 0;
+            }
+            else if (*p == '"' || *p == '\'')
+            {
+                quote = *p;
+            }
+            else if (*p == '>')
+            {
+                if (previous == '/')
+                    --depth;
+
+                break;
+            }
+        }
+
+        if (p.isEmpty())
+            break;
+    }
+
+    return deepest;
+}
+
 /** True when the text ends with its root element's "/>" or closing tag, followed only
     by comments and white space. The parser also accepts a root whose text was cut off
     inside its start tag, keeping the attributes read so far. */
@@ -184,6 +247,23 @@ bool endsWithClosedRoot (const juce::String& text, const juce::String& tag)
     return rest.endsWithChar ('>') && rest.dropLastCharacters (1).trimEnd().endsWith ("</" + tag);
 }
 } // namespace
+
+bool isWellFormedUtf8 (const void* data, size_t numBytes)
+{
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+
+    for (size_t i = 0; i < numBytes;)
+    {
+        const auto length = bytes[i] < 0x80 ? 1 : decodeSequence (bytes + i, numBytes - i).second;
+
+        if (length == 0)
+            return false;
+
+        i += length;
+    }
+
+    return true;
+}
 
 juce::String decode (const void* data, size_t numBytes)
 {
@@ -209,16 +289,7 @@ juce::String decode (const void* data, size_t numBytes)
         numBytes = (size_t) (static_cast<const juce::uint8*> (zero) - bytes);
 
     // Most text is well-formed: it needs no more than a check.
-    bool wellFormed = true;
-
-    for (size_t i = 0; i < numBytes && wellFormed;)
-    {
-        const auto length = bytes[i] < 0x80 ? 1 : decodeSequence (bytes + i, numBytes - i).second;
-        wellFormed = length > 0;
-        i += length;
-    }
-
-    if (wellFormed)
+    if (isWellFormedUtf8 (bytes, numBytes))
         return juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int) numBytes);
 
     std::vector<juce::juce_wchar> characters;
@@ -259,9 +330,12 @@ juce::String readFile (const juce::File& file)
     return decode (data.getData(), data.getSize());
 }
 
-std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text)
+std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text, int maxDepth)
 {
-    if (text.isEmpty() || hasInstructionBeforeText (text) || ! hasOnlyPlainReferences (text))
+    // A document type brings entity expansion (which can grow without bound) and
+    // external files: none of the plug-in's documents has one.
+    if (text.isEmpty() || text.containsIgnoreCase ("<!DOCTYPE") || elementDepth (text) > maxDepth
+        || hasInstructionBeforeText (text) || ! hasOnlyWellFormedReferences (text))
         return nullptr;
 
     auto element = juce::XmlDocument::parse (text);
@@ -272,8 +346,8 @@ std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text)
     return element;
 }
 
-std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file)
+std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, int maxDepth)
 {
-    return parseXml (readFile (file));
+    return parseXml (readFile (file), maxDepth);
 }
 } // namespace OutsideText

@@ -13,9 +13,16 @@
 */
 namespace OutsideText
 {
+/** Deeper than any document of the plug-in's own, shallow enough for any thread's stack. */
+inline constexpr int defaultMaxDepth = 32;
+
 /** Decodes UTF-8 (with or without a byte order mark) or BOM-marked UTF-16; the text ends
     at the first NUL character. */
 juce::String decode (const void* data, size_t numBytes);
+
+/** True when the bytes are well-formed UTF-8: no stray continuation bytes, no overlong
+    forms, no surrogates, nothing beyond Unicode, no sequence cut off at the end. */
+bool isWellFormedUtf8 (const void* data, size_t numBytes);
 
 /** The decoded text of a file; empty when it cannot be read. */
 juce::String readFile (const juce::File& file);
@@ -23,13 +30,15 @@ juce::String readFile (const juce::File& file);
 /** The document element of an XML text, or nullptr when it is not XML.
 
     JUCE's parser is not safe on every text: it never returns from a processing instruction
-    ("<?...?>") inside an element that is followed by text ("<a><?pi?>text</a>"), and some
-    references ("&#x" at the end, "&<a>;", "&#xFFFFFFFF;") make it read past its text.
-    It also accepts a root element cut off inside its start tag. Such texts count as not
-    XML: only the five named references and character numbers within Unicode are
-    accepted, the root must be closed, and no document type is loaded from outside. */
-std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text);
+    ("<?...?>") inside an element that is followed by text ("<a><?pi?>text</a>"), some
+    references ("&#x" at the end, "&<a>;", "&#xFFFFFFFF;") make it read past its text, a
+    document type can expand entities without bound, and it recurses once per level of
+    nesting. It also accepts a root element cut off inside its start tag. Such texts count
+    as not XML: references must be well-formed names or character numbers within Unicode,
+    elements may nest at most maxDepth deep, the root must be closed, and a document with
+    a document type is refused. */
+std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text, int maxDepth = defaultMaxDepth);
 
 /** The document element of an XML file, or nullptr when the file is missing or not XML. */
-std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file);
+std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, int maxDepth = defaultMaxDepth);
 } // namespace OutsideText

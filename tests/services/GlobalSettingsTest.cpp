@@ -230,3 +230,19 @@ TEST (GlobalSettings, LeavesAPlainFileWhereTheSettingsFolderShouldBe)
     EXPECT_TRUE (blocker.existsAsFile());
     EXPECT_EQ (blocker.loadFileAsString(), "not a folder");
 }
+
+TEST (GlobalSettings, HostileFileReadsAsEmptySettings)
+{
+    // Text the framework's parser would never return from, or would expand without bound.
+    for (const char* text : { "<VELMORA_GLOBAL_SETTINGS><?pi?>text</VELMORA_GLOBAL_SETTINGS>",
+                              "<!DOCTYPE a [<!ENTITY e \"x\">]><VELMORA_GLOBAL_SETTINGS VL-LHMouse=\"&e;\"/>" })
+    {
+        GlobalSettings settings;
+        ASSERT_TRUE (settings.getMakerSettingsFile().replaceWithText (text));
+
+        auto& element = settings.loadMakerSettings();
+        EXPECT_EQ (element.getTagName(), GlobalSettings::makerRootTag);
+        EXPECT_EQ (element.getNumAttributes(), 0);
+        EXPECT_FALSE (settings.getMakerBool ("VL-LHMouse", false));
+    }
+}

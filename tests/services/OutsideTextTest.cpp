@@ -67,14 +67,51 @@ TEST (OutsideText, TextsOnWhichTheParserWouldNotReturnAreNotXml)
         { "<Root a=\"&#xD800;\"/>", false },
         { "<Root a=\"&#0;\"/>", false },
         { "<Root a=\"&#;\"/>", false },
-        { "<Root a=\"&nbsp;\"/>", false },
+        { "<Root a=\"&nbsp;\"/>", true }, // an unknown name is kept as text
+        { "<Root a=\"&<Root>;\"/>", false },
         { "<Root a=\"& b\"/>", false },
         { "<Root a=\"1\" b=", false }, // cut off inside the start tag
         { "<Root a=\"1\"", false },
         { "<Root a=\"1\">", false },
         { "<Root a=\"1\"></Root >\r\n<!-- end -->\r\n", true },
+        { "<!DOCTYPE Root [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><Root x=\"&b;\"/>", false },
+        { "<!doctype Root SYSTEM \"/etc/passwd\"><Root/>", false },
+        { "<Root a=\"x > y\" b='<'><Child c=\"/>\"/></Root>", true }, // markup characters in values
     };
 
     for (const auto& [text, parses] : cases)
         EXPECT_EQ (OutsideText::parseXml (text) != nullptr, parses) << text;
+}
+
+TEST (OutsideText, BoundsTheNestingDepth)
+{
+    const auto nested = [] (int depth)
+    { return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth); };
+
+    EXPECT_NE (OutsideText::parseXml (nested (OutsideText::defaultMaxDepth)), nullptr);
+    EXPECT_EQ (OutsideText::parseXml (nested (OutsideText::defaultMaxDepth + 1)), nullptr);
+    EXPECT_EQ (OutsideText::parseXml (nested (100000)), nullptr);
+
+    // Siblings do not add up: only nesting counts.
+    EXPECT_NE (OutsideText::parseXml ("<R>" + juce::String::repeatedString ("<P a=\"1\"/><Q></Q>", 5000) + "</R>"),
+               nullptr);
+    EXPECT_NE (OutsideText::parseXml (nested (3), 3), nullptr);
+    EXPECT_EQ (OutsideText::parseXml (nested (4), 3), nullptr);
+}
+
+TEST (OutsideText, StrictUtf8Check)
+{
+    const std::pair<std::vector<unsigned char>, bool> cases[] = {
+        { { 'a', 'b' }, true },
+        { { 0xc3, 0xa9 }, true }, // é
+        { { 0xf0, 0x9f, 0x8e, 0xb5 }, true }, // a four-byte character
+        { { 0xc3 }, false }, // cut off
+        { { 0x80 }, false }, // stray continuation byte
+        { { 0xc0, 0xaf }, false }, // overlong
+        { { 0xed, 0xa0, 0x80 }, false }, // surrogate
+        { { 0xf4, 0x90, 0x80, 0x80 }, false }, // beyond Unicode
+    };
+
+    for (const auto& [bytes, wellFormed] : cases)
+        EXPECT_EQ (OutsideText::isWellFormedUtf8 (bytes.data(), bytes.size()), wellFormed);
 }
