@@ -125,11 +125,11 @@ int roundHalfToEven (double x)
 } // namespace
 
 //==============================================================================
-FloatParameter::FloatParameter (float defaultVal, const juce::String& parameterName, int parameterIndex, TessaraAudioProcessor& p)
+FloatParameter::FloatParameter (float defaultVal, const juce::String& parameterName, int indexInTable, TessaraAudioProcessor& p)
     : juce::AudioProcessorParameter (parameterName == "Soft Clip" ? 2 : 1)
     , defaultValue (defaultVal)
     , value (defaultVal)
-    , index (parameterIndex)
+    , index (indexInTable)
     , name (parameterName)
     , attributeName (parameterName.removeCharacters (" "))
     , owner (p)

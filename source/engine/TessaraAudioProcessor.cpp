@@ -638,9 +638,9 @@ void TessaraAudioProcessor::readHostPosition()
 {
     hostPosition = HostPosition();
 
-    if (auto* playHead = getPlayHead())
+    if (auto* hostPlayHead = getPlayHead())
     {
-        if (const auto position = playHead->getPosition())
+        if (const auto position = hostPlayHead->getPosition())
         {
             if (const auto bpm = position->getBpm())
                 hostPosition.tempo = *bpm;

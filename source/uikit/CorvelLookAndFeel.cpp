@@ -86,7 +86,7 @@ CorvelLookAndFeel::CorvelLookAndFeel (const juce::String& product)
 {
     setUsingNativeAlertWindows (true);
 
-    static constexpr std::pair<int, juce::uint32> colours[] = {
+    static constexpr std::pair<int, juce::uint32> houseColours[] = {
         { juce::PopupMenu::backgroundColourId, 0x00000000 },
         { juce::PopupMenu::textColourId, 0xFF202020 },
         { juce::PopupMenu::highlightedBackgroundColourId, 0xFFD2D2D2 },
@@ -121,7 +121,7 @@ CorvelLookAndFeel::CorvelLookAndFeel (const juce::String& product)
         { juce::Slider::backgroundColourId, 0xFF18191A },
     };
 
-    for (const auto& [id, argb] : colours)
+    for (const auto& [id, argb] : houseColours)
         setColour (id, juce::Colour (argb));
 }
 

@@ -1,7 +1,7 @@
 #include "uikit/RoundedResizeGrip.h"
 
-RoundedResizeGrip::RoundedResizeGrip (juce::Component* componentToResize, juce::ComponentBoundsConstrainer* constrainer)
-    : juce::ResizableCornerComponent (componentToResize, constrainer)
+RoundedResizeGrip::RoundedResizeGrip (juce::Component* componentToResize, juce::ComponentBoundsConstrainer* boundsConstrainer)
+    : juce::ResizableCornerComponent (componentToResize, boundsConstrainer)
 {
     juce::Path arc;
     arc.startNewSubPath (2.0f, 14.0f);
