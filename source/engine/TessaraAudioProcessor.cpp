@@ -5,6 +5,7 @@
 #include "engine/PresetFile.h"
 #include "engine/StateXml.h"
 #include "engine/SyncRates.h"
+#include "services/NotificationTexts.h"
 #include "services/ProductInfo.h"
 
 #include <cmath>
@@ -115,7 +116,7 @@ TessaraAudioProcessor::TessaraAudioProcessor()
     , driftLfo (makeSeed())
     , emphasisLfo (makeSeed())
     , vowelLfo (makeSeed())
-    , notifications (ProductInfo::productName)
+    , notifications (corvel::NotificationTexts::productId)
 {
     for (auto& ramp : formantFrequencyRamps)
         ramp.reset (44100.0, 0.01);

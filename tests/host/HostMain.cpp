@@ -11,6 +11,13 @@ int main (int argc, char** argv)
     ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     ::setenv ("XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
 
+    // The loaded plug-in would ask the maker's notice feed: switch notifications off in
+    // its maker-wide settings so that the host test never reaches the network.
+    const auto makerSettings = home.getChildFile (".local/share/Velmora/Settings/Velmora.vls");
+    makerSettings.getParentDirectory().createDirectory();
+    makerSettings.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+                                   "<VELMORA_GLOBAL_SETTINGS VL-pn1=\"0\"/>\r\n");
+
     ::testing::InitGoogleTest (&argc, argv);
 
     int result = 0;

@@ -1,12 +1,14 @@
 // Entry point of every unit-test binary: each run gets a fresh HOME and XDG_DATA_HOME
-// so that no test reads or writes real user data, and JUCE's message manager exists
-// for the whole run.
+// so that no test reads or writes real user data, JUCE's message manager exists for
+// the whole run, and no processor reaches the network.
+
+#include "services/PluginNotifications.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <X11/Xlib.h>
 #include <cstdlib>
+#include <X11/Xlib.h>
 
 namespace
 {
@@ -34,6 +36,10 @@ int main (int argc, char** argv)
 
     // As a JUCE application does: an X error (say, no window manager) must not end the run.
     ::XSetErrorHandler (ignoreXErrors);
+
+    // Every processor checks the notice feed when it is built: in tests it asks a closed
+    // local port, never the network. Tests of the download start servers of their own.
+    corvel::PluginNotifications::setDefaultFeedAddress ("http://127.0.0.1:9/");
 
     ::testing::InitGoogleTest (&argc, argv);
 
