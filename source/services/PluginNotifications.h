@@ -42,6 +42,9 @@ public:
     /** Parses a fresh cache at once and starts the one download, unless notifications are off. */
     void checkForNotifications();
 
+    /** Appends a batch, which becomes the latest; earlier batches are kept until the destructor. */
+    void postNotifications (Batch batch);
+
     /** The notices of the latest batch (message thread). */
     Batch getLatestNotifications() const;
 
@@ -97,7 +100,6 @@ private:
     bool writeCache (const juce::MemoryBlock& body) const;
 
     void parseNotifications();
-    void postNotifications (Batch batch);
     void setLastError (const juce::String& error);
     void cancelDownload();
 
