@@ -1,4 +1,6 @@
 #include "services/NotificationWindow.h"
+#include "TestMouseEvent.h"
+
 #include "services/CorvelTopNotificationAmount.h"
 #include "services/GlobalSettings.h"
 #include "services/NotificationTexts.h"
@@ -41,42 +43,12 @@ struct WindowFixture
     NotificationWindow window;
 };
 
-juce::MouseEvent makeClick (juce::Component& target)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
-                             { 5.0f, 5.0f },
-                             juce::ModifierKeys::leftButtonModifier,
-                             juce::MouseInputSource::defaultPressure,
-                             juce::MouseInputSource::defaultOrientation,
-                             juce::MouseInputSource::defaultRotation,
-                             juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY,
-                             &target,
-                             &target,
-                             now,
-                             { 5.0f, 5.0f },
-                             now,
-                             1,
-                             false);
-}
-
 void expectColourNear (juce::Colour actual, juce::Colour expected, int tolerance, const std::string& what)
 {
     EXPECT_NEAR (actual.getAlpha(), expected.getAlpha(), tolerance) << what;
     EXPECT_NEAR (actual.getRed(), expected.getRed(), tolerance) << what;
     EXPECT_NEAR (actual.getGreen(), expected.getGreen(), tolerance) << what;
     EXPECT_NEAR (actual.getBlue(), expected.getBlue(), tolerance) << what;
-}
-
-void saveSnapshot (const juce::Image& image, const juce::String& name)
-{
-    const auto file = juce::File (TESSARA_BINARY_DIR).getChildFile ("snapshots").getChildFile (name + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-
-    if (juce::FileOutputStream out (file); out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
 void setNotificationsOn (bool on)
@@ -152,7 +124,6 @@ TEST (NotificationWindow, PaintsDimmedBackgroundAndPanel)
     {
         f.fill (rows);
         const auto image = f.snapshot();
-        saveSnapshot (image, "notification-window-" + juce::String (rows));
 
         expectColourNear (image.getPixelAt (100, 400), juce::Colour (0x73000000), 1, "dimmed area");
 
@@ -197,7 +168,6 @@ TEST (NotificationWindow, RowsSeparatorHoverAndIcons)
     EXPECT_FALSE (first->getContent().getAttribute (1).font.isBold());
 
     auto image = first->createComponentSnapshot (first->getLocalBounds());
-    saveSnapshot (image, "notification-row");
     const auto separator = image.getPixelAt (100, 61);
     EXPECT_GT (separator.getAlpha(), 100) << "separator line";
     EXPECT_NEAR (separator.getRed(), 0x20, 2) << "separator line";
@@ -212,13 +182,13 @@ TEST (NotificationWindow, RowsSeparatorHoverAndIcons)
 
     EXPECT_TRUE (inkInIcon);
 
-    first->mouseEnter (makeClick (*first));
+    first->mouseEnter (makeMouseEvent (*first));
     image = first->createComponentSnapshot (first->getLocalBounds());
     const auto hover = juce::Colour (0xFF3060A0).brighter (0.08f).withAlpha ((juce::uint8) 0xF2);
     expectColourNear (image.getPixelAt (3, 40), hover, 2, "hover fill");
     EXPECT_EQ (image.getPixelAt (3, 59).getAlpha(), 0) << "the hover fill leaves the separator's gap";
 
-    first->mouseExit (makeClick (*first));
+    first->mouseExit (makeMouseEvent (*first));
     EXPECT_FALSE (first->isHovered());
 
     image = second->createComponentSnapshot (second->getLocalBounds());
@@ -245,7 +215,7 @@ TEST (NotificationWindow, OnlyRealLinksShowTheHandAndOpen)
         auto* entry = f.window.getList().getEntry (i);
         const auto expected = i == 2 ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor;
         EXPECT_TRUE (entry->getMouseCursor() == juce::MouseCursor (expected)) << links[i];
-        entry->mouseDown (makeClick (*entry));
+        entry->mouseDown (makeMouseEvent (*entry));
     }
 
     EXPECT_EQ (opened, juce::StringArray (links[2]));
@@ -273,7 +243,7 @@ TEST (NotificationWindow, ClickFadesOutAndHidesTheWindow)
         EXPECT_FALSE (window.isAnimating());
         EXPECT_FLOAT_EQ (window.getAlpha(), 1.0f);
 
-        window.mouseDown (makeClick (window));
+        window.mouseDown (makeMouseEvent (window));
         EXPECT_FALSE (window.isVisible()) << "hidden at once, a proxy fades out";
         pump (200);
         EXPECT_FALSE (window.isAnimating());
@@ -290,7 +260,6 @@ TEST (CorvelTopNotificationAmount, DrawsTheNumberOrNothing)
     EXPECT_EQ (badge.getBounds(), juce::Rectangle<int> (40, 7, 11, 16));
 
     auto image = badge.createComponentSnapshot (badge.getLocalBounds());
-    saveSnapshot (image, "notification-badge");
 
     EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0) << "a one-pixel margin";
     EXPECT_EQ (image.getPixelAt (1, 3), juce::Colour (0xFFE74F47));
