@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    const auto text = corvel::PluginNotifications::decodeText (data, size);
 
     int unread = -1;
     const auto notices = corvel::PluginNotifications::readNotices (text, {}, unread);

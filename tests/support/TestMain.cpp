@@ -38,8 +38,11 @@ int main (int argc, char** argv)
     ::XSetErrorHandler (ignoreXErrors);
 
     // Every processor checks the notice feed when it is built: in tests it asks a closed
-    // local port, never the network. Tests of the download start servers of their own.
+    // local port, never the network (nor a proxy). Tests of the download start servers of
+    // their own.
     corvel::PluginNotifications::setDefaultFeedAddress ("http://127.0.0.1:9/");
+    ::setenv ("no_proxy", "127.0.0.1,localhost", 1);
+    ::setenv ("NO_PROXY", "127.0.0.1,localhost", 1);
 
     ::testing::InitGoogleTest (&argc, argv);
 
