@@ -1,12 +1,11 @@
 // Gallery pictures of the notification window and the unread badge in the house look.
 
-#include "TestMouseEvent.h"
-
 #include "services/CorvelTopNotificationAmount.h"
 #include "services/NotificationTexts.h"
 #include "services/NotificationWindow.h"
 #include "services/PluginNotifications.h"
 #include "support/Gallery.h"
+#include "support/UiTestSupport.h"
 #include "uikit/CorvelLookAndFeel.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +43,7 @@ struct GalleryScene
     void save (const juce::String& name)
     {
         // Let the window's fade-in finish first.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        uitest::pump (100);
         EXPECT_FLOAT_EQ (window.getAlpha(), 1.0f);
         Gallery::saveSnapshot (backdrop, name);
     }
@@ -79,7 +78,7 @@ TEST (NotificationGallery, Window)
     window.addNotification ("Tessara 2.1 tour", "Watch the new vowel sequencer at work.", "#", "video");
     window.updateLayout();
     auto* first = window.getList().getEntry (0);
-    first->mouseEnter (makeMouseEvent (*first));
+    first->mouseEnter (uitest::mouseEvent (*first, { 5.0f, 5.0f }));
     scene.save ("notification-window-three-rows-hover");
 
     EXPECT_TRUE (Gallery::getFolder().getChildFile ("notification-window-update.png").existsAsFile());

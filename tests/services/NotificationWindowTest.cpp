@@ -1,11 +1,11 @@
 #include "services/NotificationWindow.h"
-#include "TestMouseEvent.h"
-
 #include "services/CorvelTopNotificationAmount.h"
 #include "services/GlobalSettings.h"
 #include "services/NotificationTexts.h"
 #include "services/PluginNotifications.h"
 #include "services/ProductInfo.h"
+
+#include "support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +57,6 @@ void setNotificationsOn (bool on)
     settings.loadMakerSettings();
     settings.setMakerBool (ProductInfo::Keys::notificationsOn, on);
     settings.saveMakerSettings();
-}
-
-void pump (int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
 }
 } // namespace
 
@@ -182,13 +177,13 @@ TEST (NotificationWindow, RowsSeparatorHoverAndIcons)
 
     EXPECT_TRUE (inkInIcon);
 
-    first->mouseEnter (makeMouseEvent (*first));
+    first->mouseEnter (uitest::mouseEvent (*first, { 5.0f, 5.0f }));
     image = first->createComponentSnapshot (first->getLocalBounds());
     const auto hover = juce::Colour (0xFF3060A0).brighter (0.08f).withAlpha ((juce::uint8) 0xF2);
     expectColourNear (image.getPixelAt (3, 40), hover, 2, "hover fill");
     EXPECT_EQ (image.getPixelAt (3, 59).getAlpha(), 0) << "the hover fill leaves the separator's gap";
 
-    first->mouseExit (makeMouseEvent (*first));
+    first->mouseExit (uitest::mouseEvent (*first, { 5.0f, 5.0f }));
     EXPECT_FALSE (first->isHovered());
 
     image = second->createComponentSnapshot (second->getLocalBounds());
@@ -215,7 +210,7 @@ TEST (NotificationWindow, OnlyRealLinksShowTheHandAndOpen)
         auto* entry = f.window.getList().getEntry (i);
         const auto expected = i == 2 ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor;
         EXPECT_TRUE (entry->getMouseCursor() == juce::MouseCursor (expected)) << links[i];
-        entry->mouseDown (makeMouseEvent (*entry));
+        entry->mouseDown (uitest::mouseEvent (*entry, { 5.0f, 5.0f }));
     }
 
     EXPECT_EQ (opened, juce::StringArray (links[2]));
@@ -239,13 +234,13 @@ TEST (NotificationWindow, ClickFadesOutAndHidesTheWindow)
         window.addNotification ("Title", "Text", "#", "news");
         window.updateLayout();
         EXPECT_TRUE (window.isVisible());
-        pump (200);
+        uitest::pump (200);
         EXPECT_FALSE (window.isAnimating());
         EXPECT_FLOAT_EQ (window.getAlpha(), 1.0f);
 
-        window.mouseDown (makeMouseEvent (window));
+        window.mouseDown (uitest::mouseEvent (window, { 5.0f, 5.0f }));
         EXPECT_FALSE (window.isVisible()) << "hidden at once, a proxy fades out";
-        pump (200);
+        uitest::pump (200);
         EXPECT_FALSE (window.isAnimating());
         EXPECT_FALSE (window.isVisible());
         EXPECT_EQ (mainWindow.getNumChildComponents(), 1) << "the fading proxy is gone";
