@@ -1,11 +1,15 @@
 // Entry point of the benchmark binary: JUCE's message manager exists for the whole run
 // (components, timers and async updaters need it), and HOME and XDG_DATA_HOME point at
-// a fresh temporary folder so no benchmark touches real user data.
+// a fresh temporary folder so no benchmark touches real user data (nor, with
+// notifications off there, the network).
 //
 // After the usual report it prints a summary: for every benchmark that reports the
 // counter "audioSeconds" (seconds of audio one iteration processes) its real-time factor,
 // and for every benchmark named "Group/Case" its time relative to "Group/Baseline". With
 // --benchmark_repetitions the fastest repetition of each benchmark counts.
+
+#include "services/GlobalSettings.h"
+#include "services/ProductInfo.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -108,6 +112,14 @@ int main (int argc, char** argv)
     home.getChildFile (".local/share").createDirectory();
     ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     ::setenv ("XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
+
+    // Processors built here check no notice feed: no download thread, no network.
+    {
+        GlobalSettings settings;
+        settings.loadMakerSettings();
+        settings.setMakerBool (ProductInfo::Keys::notificationsOn, false);
+        settings.saveMakerSettings();
+    }
 
     benchmark::Initialize (&argc, argv);
 
