@@ -3,10 +3,8 @@
 #include "services/LineEndNormaliser.h"
 #include "services/NoticeFeedRequest.h"
 #include "services/NotificationTexts.h"
+#include "services/OutsideText.h"
 #include "services/ProductInfo.h"
-
-#include <algorithm>
-#include <limits>
 
 namespace corvel
 {
@@ -26,43 +24,6 @@ DefaultFeedAddress& defaultFeedAddress()
     return instance;
 }
 
-/**
-    True when every '&' of the text starts one of XML's five named references or a
-    character reference to a character other than NUL. The framework's parser expands
-    any other name in ways that can read past the end of its text.
-*/
-bool hasOnlyPlainReferences (const juce::String& text)
-{
-    static const juce::StringArray named { "amp", "lt", "gt", "quot", "apos" };
-
-    for (int start = text.indexOfChar ('&'); start >= 0; start = text.indexOfChar (start + 1, '&'))
-    {
-        const auto end = text.indexOfChar (start + 1, ';');
-
-        if (end < 0)
-            return false;
-
-        const auto name = text.substring (start + 1, end);
-
-        if (named.contains (name))
-            continue;
-
-        const auto isHex = name.startsWith ("#x") || name.startsWith ("#X");
-        const auto digits = name.substring (isHex ? 2 : 1);
-
-        if (! name.startsWithChar ('#') || digits.isEmpty() || digits.length() > 8
-            || ! digits.containsOnly (isHex ? "0123456789abcdefABCDEF" : "0123456789"))
-            return false;
-
-        const auto code = isHex ? digits.getHexValue64() : digits.getLargeIntValue();
-
-        if (code <= 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-    }
-
-    return true;
-}
-
 /** A file's text when it is no larger than a notice document may be; empty otherwise. */
 juce::String readSmallTextFile (const juce::File& file)
 {
@@ -74,7 +35,7 @@ juce::String readSmallTextFile (const juce::File& file)
     if (! file.loadFileAsData (data))
         return {};
 
-    return PluginNotifications::decodeText (data.getData(), data.getSize());
+    return OutsideText::decode (data.getData(), data.getSize());
 }
 } // namespace
 
@@ -196,7 +157,7 @@ juce::Result PluginNotifications::download (juce::MemoryBlock& body)
         return juce::Result::fail (NotificationTexts::badStatusText + juce::String (status) + ".");
 
     const auto& received = request.getBody();
-    const auto text = decodeText (received.getData(), received.getSize());
+    const auto text = OutsideText::decode (received.getData(), received.getSize());
 
     if (text.contains ("error"))
         return juce::Result::fail (text);
@@ -241,37 +202,9 @@ bool PluginNotifications::writeCache (const juce::MemoryBlock& body) const
 }
 
 //==============================================================================
-juce::String PluginNotifications::decodeText (const void* data, size_t numBytes)
-{
-    // The framework's string code trusts its UTF-8: a broken sequence can make it read
-    // past the end of the text. Outside bytes are checked before they become a string.
-    const auto* bytes = static_cast<const char*> (data);
-
-    if (numBytes == 0 || numBytes > (size_t) std::numeric_limits<int>::max()
-        || std::find (bytes, bytes + numBytes, '\0') != bytes + numBytes
-        || ! juce::CharPointer_UTF8::isValidString (bytes, (int) numBytes))
-        return {};
-
-    return juce::String::fromUTF8 (bytes, (int) numBytes);
-}
-
 std::unique_ptr<juce::XmlElement> PluginNotifications::parseNoticeDocument (const juce::String& text)
 {
-    // A notice document is plain elements after an optional declaration. Refused: a
-    // document type (its entities could pull in files), any other processing instruction
-    // (the framework's parser never ends on one followed by text), references other than
-    // the plain ones, and a text cut off inside its last tag (which the parser forgives:
-    // it does not end in '>').
-    auto afterDeclaration = text.trimStart();
-
-    if (afterDeclaration.startsWith ("<?xml"))
-        afterDeclaration = afterDeclaration.fromFirstOccurrenceOf ("?>", false, false);
-
-    if (afterDeclaration.containsIgnoreCase ("<!DOCTYPE") || afterDeclaration.contains ("<?")
-        || ! text.trimEnd().endsWithChar ('>') || ! hasOnlyPlainReferences (text))
-        return {};
-
-    auto root = juce::XmlDocument (text).getDocumentElement();
+    auto root = OutsideText::parseXml (text);
 
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (NotificationTexts::noticeTag))
         return {};

@@ -67,14 +67,7 @@ public:
     /** True when a's dotted version is higher than b's; missing parts count as 0. */
     static bool isNewerVersion (const juce::String& a, const juce::String& b);
 
-    /** The text of a document's bytes; empty unless they are valid UTF-8 without a NUL. */
-    static juce::String decodeText (const void* data, size_t numBytes);
-
-    /**
-        The root element of a notice document, or null for any other text. The text is
-        parsed from memory; a document type declaration (and so any entity of its own)
-        is refused.
-    */
+    /** The root element of a notice document, or null for any other text (see OutsideText::parseXml). */
     static std::unique_ptr<juce::XmlElement> parseNoticeDocument (const juce::String& text);
 
     /** The notices of a document's text, and through unread whether they count as unread. */

@@ -2,6 +2,7 @@
 // reading them gives at most one notice and the line-end normaliser keeps every byte.
 
 #include "services/LineEndNormaliser.h"
+#include "services/OutsideText.h"
 #include "services/PluginNotifications.h"
 
 #include <cstddef>
@@ -9,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const auto text = corvel::PluginNotifications::decodeText (data, size);
+    const auto text = OutsideText::decode (data, size);
 
     int unread = -1;
     const auto notices = corvel::PluginNotifications::readNotices (text, {}, unread);
