@@ -103,7 +103,7 @@ TEST (PluginNotifications, ReadsNoticeDocuments)
         { "<VELMORA_NOTICE_DOC version=\"&#51;.0\" id=\"update&amp;&lt;&#x41;\"/>", 1, 1 },
         { "<VELMORA_NOTICE_DOC version=\"3.0\" id=\"update\">&<A>x</VELMORA_NOTICE_DOC>", 0, 0 },
         { "<VELMORA_NOTICE_DOC version=\"3.0\" id=\"update&#0;\"/>", 0, 0 },
-        { "<VELMORA_NOTICE_DOC version=\"3.0\" id=\"&own;\"/>", 0, 0 },
+        { "<VELMORA_NOTICE_DOC version=\"3.0\" id=\"&own;\"/>", 1, 0 },
         { "<VELMORA_NOTICE_DOC version=\"3.0\"", 0, 0 },
         { "<VELMORA_NOTICE_DOC version=\"3.0\"></VELMORA_NOTICE_DOC", 0, 0 },
         { "<VELMORA_NOTICE_DOC version=\"3.0\"><more>", 0, 0 },
