@@ -2,6 +2,8 @@
 //   knob_strip_a.png  64 x 3770 (65 frames of 64 x 58)
 //   knob_strip_b.png  55 x 3250 (65 frames of 55 x 50)
 //   padlock.png       64 x 64, the lock badge (grey shackle, amber body)
+//   header_*.png      the header buttons in pairs (normal and pressed, or bypass off and on)
+//   power_off.png, power_on.png  17 x 18, the images behind the power toggles
 // Run by hand after changing the artwork, then commit the images:
 //   cmake -B build/dev -DTESSARA_BUILD_TOOLS=ON && cmake --build build/dev --target tessara_artwork
 //   build/dev/tessara_artwork resources/images
@@ -190,6 +192,227 @@ bool writePng (const juce::Image& image, const juce::File& file)
     std::cout << "wrote " << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
     return true;
 }
+//==============================================================================
+// Header buttons. Each is drawn in the pixels it shows on screen (half the image
+// size), so the picture is described at the size the user sees.
+constexpr juce::uint32 headerIconColour = 0xFF9AA0A8;
+constexpr juce::uint32 headerIconPressedColour = 0xFFE4E6E9;
+
+juce::Image drawHeaderIcon (int width, int height, const std::function<void (juce::Graphics&, float, float)>& draw)
+{
+    return drawSupersampled (width,
+                             height,
+                             [&] (juce::Graphics& g)
+                             {
+                                 g.addTransform (juce::AffineTransform::scale (2.0f));
+                                 draw (g, (float) width * 0.5f, (float) height * 0.5f);
+                             });
+}
+
+juce::PathStrokeType iconStroke (float thickness)
+{
+    return { thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
+}
+
+juce::Image drawTriangleIcon (bool pointsUp, juce::Colour colour)
+{
+    return drawHeaderIcon (42,
+                           24,
+                           [=] (juce::Graphics& g, float w, float h)
+                           {
+                               const auto cx = w * 0.5f, cy = h * 0.5f;
+                               const auto d = pointsUp ? -1.0f : 1.0f;
+                               juce::Path p;
+                               p.addTriangle (cx, cy + 3.0f * d, cx - 4.2f, cy - 2.6f * d, cx + 4.2f, cy - 2.6f * d);
+                               g.setColour (colour);
+                               g.fillPath (p);
+                           });
+}
+
+juce::Image drawSaveIcon (juce::Colour colour)
+{
+    return drawHeaderIcon (
+        62,
+        50,
+        [=] (juce::Graphics& g, float w, float h)
+        {
+            const juce::Rectangle<float> disk (w * 0.5f - 6.5f, h * 0.5f - 6.5f, 13.0f, 13.0f);
+            juce::Path body;
+            body.startNewSubPath (disk.getX(), disk.getY() + 1.5f);
+            body.quadraticTo (disk.getX(), disk.getY(), disk.getX() + 1.5f, disk.getY());
+            body.lineTo (disk.getRight() - 3.0f, disk.getY());
+            body.lineTo (disk.getRight(), disk.getY() + 3.0f);
+            body.lineTo (disk.getRight(), disk.getBottom() - 1.5f);
+            body.quadraticTo (disk.getRight(), disk.getBottom(), disk.getRight() - 1.5f, disk.getBottom());
+            body.lineTo (disk.getX() + 1.5f, disk.getBottom());
+            body.quadraticTo (disk.getX(), disk.getBottom(), disk.getX(), disk.getBottom() - 1.5f);
+            body.closeSubPath();
+
+            g.setColour (colour);
+            g.strokePath (body, iconStroke (1.3f));
+            g.fillRoundedRectangle (disk.getX() + 3.0f, disk.getY() + 1.6f, 5.5f, 3.2f, 0.6f);
+            g.drawRoundedRectangle (disk.getX() + 2.6f, disk.getY() + 7.4f, 7.8f, 4.0f, 0.8f, 1.1f);
+        });
+}
+
+juce::Image drawBinIcon (juce::Colour colour)
+{
+    return drawHeaderIcon (62,
+                           50,
+                           [=] (juce::Graphics& g, float w, float h)
+                           {
+                               const auto cx = w * 0.5f, top = h * 0.5f - 6.5f;
+                               g.setColour (colour);
+
+                               juce::Path lid;
+                               lid.startNewSubPath (cx - 6.0f, top + 2.2f);
+                               lid.lineTo (cx + 6.0f, top + 2.2f);
+                               lid.startNewSubPath (cx - 2.2f, top + 2.2f);
+                               lid.lineTo (cx - 2.2f, top);
+                               lid.lineTo (cx + 2.2f, top);
+                               lid.lineTo (cx + 2.2f, top + 2.2f);
+                               g.strokePath (lid, iconStroke (1.3f));
+
+                               juce::Path body;
+                               body.startNewSubPath (cx - 4.6f, top + 4.2f);
+                               body.lineTo (cx - 3.8f, top + 13.0f);
+                               body.lineTo (cx + 3.8f, top + 13.0f);
+                               body.lineTo (cx + 4.6f, top + 4.2f);
+                               g.strokePath (body, iconStroke (1.3f));
+
+                               juce::Path ribs;
+                               for (auto dx : { -1.7f, 0.0f, 1.7f })
+                               {
+                                   ribs.startNewSubPath (cx + dx, top + 6.2f);
+                                   ribs.lineTo (cx + dx * 0.9f, top + 11.0f);
+                               }
+                               g.strokePath (ribs, iconStroke (0.9f));
+                           });
+}
+
+juce::Image drawDieIcon (juce::Colour colour)
+{
+    return drawHeaderIcon (62,
+                           50,
+                           [=] (juce::Graphics& g, float w, float h)
+                           {
+                               const juce::Rectangle<float> die (w * 0.5f - 6.5f, h * 0.5f - 6.5f, 13.0f, 13.0f);
+                               g.setColour (colour);
+                               g.drawRoundedRectangle (die, 2.6f, 1.3f);
+
+                               const auto c = die.getCentre();
+                               const juce::Point<float> pips[] = { c,
+                                                                   c + juce::Point<float> (-3.3f, -3.3f),
+                                                                   c + juce::Point<float> (3.3f, -3.3f),
+                                                                   c + juce::Point<float> (-3.3f, 3.3f),
+                                                                   c + juce::Point<float> (3.3f, 3.3f) };
+
+                               for (auto pip : pips)
+                                   g.fillEllipse (pip.x - 1.15f, pip.y - 1.15f, 2.3f, 2.3f);
+                           });
+}
+
+juce::Image drawBellIcon (juce::Colour colour)
+{
+    return drawHeaderIcon (40,
+                           40,
+                           [=] (juce::Graphics& g, float w, float h)
+                           {
+                               const auto cx = w * 0.5f, cy = h * 0.5f;
+                               juce::Path bell;
+                               bell.startNewSubPath (cx - 5.5f, cy + 3.5f);
+                               bell.quadraticTo (cx - 4.2f, cy + 2.0f, cx - 4.2f, cy - 0.5f);
+                               bell.cubicTo (cx - 4.2f, cy - 4.5f, cx - 2.4f, cy - 6.0f, cx, cy - 6.0f);
+                               bell.cubicTo (cx + 2.4f, cy - 6.0f, cx + 4.2f, cy - 4.5f, cx + 4.2f, cy - 0.5f);
+                               bell.quadraticTo (cx + 4.2f, cy + 2.0f, cx + 5.5f, cy + 3.5f);
+                               bell.closeSubPath();
+
+                               g.setColour (colour);
+                               g.fillPath (bell);
+                               g.fillEllipse (cx - 1.6f, cy + 4.2f, 3.2f, 2.6f);
+                               g.fillEllipse (cx - 0.9f, cy - 7.4f, 1.8f, 1.8f);
+                           });
+}
+
+juce::Image drawBarsIcon (juce::Colour colour)
+{
+    return drawHeaderIcon (40,
+                           40,
+                           [=] (juce::Graphics& g, float w, float h)
+                           {
+                               const auto cx = w * 0.5f, cy = h * 0.5f;
+                               juce::Path bars;
+
+                               for (auto dy : { -3.8f, 0.0f, 3.8f })
+                               {
+                                   bars.startNewSubPath (cx - 5.5f, cy + dy);
+                                   bars.lineTo (cx + 5.5f, cy + dy);
+                               }
+
+                               g.setColour (colour);
+                               g.strokePath (bars, iconStroke (1.5f));
+                           });
+}
+
+juce::Path powerSymbol (float cx, float cy, float r)
+{
+    juce::Path p;
+    p.addCentredArc (cx, cy, r, r, 0.0f, 0.72f, juce::MathConstants<float>::twoPi - 0.72f, true);
+    p.startNewSubPath (cx, cy - r - 0.8f);
+    p.lineTo (cx, cy - 0.6f);
+    return p;
+}
+
+juce::Image drawPowerIcon (int width, int height, float radius, float thickness, juce::Colour colour)
+{
+    return drawHeaderIcon (width,
+                           height,
+                           [=] (juce::Graphics& g, float w, float h)
+                           {
+                               g.setColour (colour);
+                               g.strokePath (powerSymbol (w * 0.5f, h * 0.5f + 0.4f, radius), iconStroke (thickness));
+                           });
+}
+
+bool writeHeaderImages (const juce::File& folder)
+{
+    const juce::Colour normal (headerIconColour), pressed (headerIconPressedColour);
+
+    struct Item
+    {
+        const char* name;
+        juce::Image image;
+    };
+
+    const Item items[] = {
+        { "header_prev.png", drawTriangleIcon (true, normal) },
+        { "header_prev_down.png", drawTriangleIcon (true, pressed) },
+        { "header_next.png", drawTriangleIcon (false, normal) },
+        { "header_next_down.png", drawTriangleIcon (false, pressed) },
+        { "header_save.png", drawSaveIcon (normal) },
+        { "header_save_down.png", drawSaveIcon (pressed) },
+        { "header_delete.png", drawBinIcon (normal) },
+        { "header_delete_down.png", drawBinIcon (pressed) },
+        { "header_random.png", drawDieIcon (normal) },
+        { "header_random_down.png", drawDieIcon (pressed) },
+        { "header_bell.png", drawBellIcon (normal) },
+        { "header_bell_lit.png", drawBellIcon (pressed) },
+        { "header_options.png", drawBarsIcon (normal) },
+        { "header_options_down.png", drawBarsIcon (pressed) },
+        // Bypass: light while the effect runs, dark while it is bypassed.
+        { "header_bypass_off.png", drawPowerIcon (40, 40, 5.2f, 1.6f, juce::Colour (0xFFD2D2D2)) },
+        { "header_bypass_on.png", drawPowerIcon (40, 40, 5.2f, 1.6f, juce::Colour (0xFF50555C)) },
+        { "power_off.png", drawPowerIcon (17, 18, 2.4f, 0.9f, juce::Colour (0x57FFFFFF)) },
+        { "power_on.png", drawPowerIcon (17, 18, 2.4f, 0.9f, juce::Colour (0xFFAC895D)) },
+    };
+
+    for (const auto& item : items)
+        if (! writePng (item.image, folder.getChildFile (item.name)))
+            return false;
+
+    return true;
+}
+
 } // namespace
 
 int main (int argc, char** argv)
@@ -211,7 +434,7 @@ int main (int argc, char** argv)
 
     const auto ok = writePng (drawKnobStrip (64, 58), folder.getChildFile ("knob_strip_a.png"))
                     && writePng (drawKnobStrip (55, 50), folder.getChildFile ("knob_strip_b.png"))
-                    && writePng (drawPadlock(), folder.getChildFile ("padlock.png"));
+                    && writePng (drawPadlock(), folder.getChildFile ("padlock.png")) && writeHeaderImages (folder);
 
     return ok ? 0 : 1;
 }
