@@ -1580,6 +1580,16 @@ void TessaraAudioProcessor::loadInitialPreset()
     }
 }
 
+void TessaraAudioProcessor::setVowelMapEntry (int slot, int vowel)
+{
+    if (! juce::isPositiveAndBelow (slot, numVowels))
+        return;
+
+    const juce::ScopedLock sl (getCallbackLock());
+    vowelMap[(size_t) slot] = juce::jlimit (0, numVowels - 1, vowel);
+    cachedTargetVoice = -1;
+}
+
 void TessaraAudioProcessor::setCustomVowel (int vowel,
                                             const juce::String& name,
                                             const std::array<int, numFormants>& formantsHz)

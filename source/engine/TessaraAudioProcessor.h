@@ -99,6 +99,11 @@ public:
 
     void loadInitialPreset();
 
+    /** Puts a vowel (0 to 9) into a slot (0 to 9) of the vowel sequence and marks the
+        formants for recomputation; the caller holds the callback lock and applies
+        "Vowel" again afterwards, so that the formants follow the new sequence. */
+    void setVowelMapEntry (int slot, int vowel);
+
     /** Renames and retunes one Custom vowel (0 to 9); a "|" in the name is dropped. */
     void setCustomVowel (int vowel, const juce::String& name, const std::array<int, numFormants>& formantsHz);
 

@@ -1,0 +1,1331 @@
+#include "editor/TessaraPluginWindow.h"
+
+#include "editor/TessaraProcessorEditor.h"
+#include "engine/ParameterIndex.h"
+#include "engine/TessaraAudioProcessor.h"
+#include "services/ProductInfo.h"
+#include "uikit/CorvelKnobStyle.h"
+#include "uikit/GraphicsAdjustmentCache.h"
+
+#include <BinaryData.h>
+
+namespace P = ParameterIndex;
+
+namespace
+{
+const juce::Colour captionColour = juce::Colour (0xFF92969C).brighter (0.16f);
+const juce::Colour sectionTitleColour = captionColour.darker (0.09f);
+
+constexpr float captionFontHeight = 11.5f;
+constexpr float sectionTitleFontHeight = 13.5f;
+
+juce::Image loadImage (const void* data, int size)
+{
+    return juce::ImageCache::getFromMemory (data, size);
+}
+
+/** The width of a text in a font, rounded up to whole pixels. */
+int textWidth (const juce::Font& font, const juce::String& text)
+{
+    return (int) std::ceil (font.getStringWidthFloat (text));
+}
+
+/** Moves a component so that its horizontal centre lies at x (x - width / 2). */
+void centreHorizontally (juce::Component& c, int x)
+{
+    c.setTopLeftPosition (x - c.getWidth() / 2, c.getY());
+}
+} // namespace
+
+//==============================================================================
+TessaraPluginWindow::TessaraPluginWindow (TessaraAudioProcessor& p, TessaraProcessorEditor& e)
+    : processor (p)
+    , editor (e)
+{
+    setLookAndFeel (processor.getCorvelLookAndFeel());
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
+
+    // Widgets look this property up to find the component that hosts their popups.
+    getProperties().set ("popupHostComponent", true);
+
+    openGLContext.setRenderer (this);
+
+    if (settings.getMakerBool (ProductInfo::Keys::accelerateGui, false))
+        openGLContext.attachTo (*getTopLevelComponent());
+
+    takeSnapshot();
+
+    setSize (width, height);
+    setOpaque (true);
+
+    loadImages();
+    buildHeader();
+    layoutControls();
+
+    makerMenu.setLookAndFeel (processor.getCorvelLookAndFeel());
+    settingsMenu.setLookAndFeel (processor.getCorvelLookAndFeel());
+
+    // From now on the refresh below ages the pad's trail.
+    pad.stopTrailTimer();
+
+    startTimer (refreshTimerId, refreshIntervalMs);
+
+    addChildComponent (aboutWindow);
+    aboutWindow.setBounds (getLocalBounds());
+    addChildComponent (customVowelEditor);
+    customVowelEditor.setBounds (getLocalBounds());
+    customVowelEditor.addActionListener (this);
+
+    updateGraphicsAdjustment();
+}
+
+TessaraPluginWindow::~TessaraPluginWindow()
+{
+    stopTimer (refreshTimerId);
+
+    setCachedComponentImage (nullptr);
+    settingsPanel.reset();
+    setComponentEffect (nullptr);
+    setLookAndFeel (nullptr);
+    makerMenu.setLookAndFeel (nullptr);
+    settingsMenu.setLookAndFeel (nullptr);
+
+    for (auto& box : vowelSlotBoxes)
+        box.setLookAndFeel (nullptr);
+
+    vowelMenu.setLookAndFeel (nullptr);
+
+    for (auto& column : lfoColumns)
+        column.shape.setLookAndFeel (nullptr);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    customVowelEditor.removeActionListener (this);
+}
+
+//==============================================================================
+juce::AudioProcessorParameter& TessaraPluginWindow::parameter (int index) const
+{
+    return processor.getParameterAt (index);
+}
+
+void TessaraPluginWindow::gestureWrite (juce::AudioProcessorParameter& p, float value)
+{
+    p.beginChangeGesture();
+    p.setValue (value);
+    p.sendValueChangedMessageToListeners (value);
+    p.endChangeGesture();
+}
+
+void TessaraPluginWindow::plainWrite (juce::AudioProcessorParameter& p, float value)
+{
+    p.setValue (value);
+    p.sendValueChangedMessageToListeners (value);
+}
+
+void TessaraPluginWindow::takeSnapshot()
+{
+    const juce::ScopedLock sl (processor.getCallbackLock());
+    snapshot = processor.getEditorSnapshot();
+}
+
+TessaraPluginWindow::LfoColumnControls& TessaraPluginWindow::getLfoColumn (int column) noexcept
+{
+    return lfoColumns[(size_t) juce::jlimit (0, 2, column)];
+}
+
+int TessaraPluginWindow::wavesParameterIndex (int column) const
+{
+    static constexpr int waves[] { P::vowelLfoWave, P::emphasisLfoWave, P::driftLfoWave };
+    return waves[juce::jlimit (0, 2, column)];
+}
+
+int TessaraPluginWindow::snapshotWaveIndex (int column) const
+{
+    switch (column)
+    {
+        case vowelColumn:
+            return snapshot.vowelWaveIndex;
+        case emphasisColumn:
+            return snapshot.emphasisWaveIndex;
+        default:
+            return snapshot.driftWaveIndex;
+    }
+}
+
+int TessaraPluginWindow::snapshotShapeId (int column) const
+{
+    switch (column)
+    {
+        case vowelColumn:
+            return snapshot.vowelLfoMode;
+        case emphasisColumn:
+            return snapshot.emphasisShapeId;
+        default:
+            return snapshot.driftShapeId;
+    }
+}
+
+namespace
+{
+/** The parameters of the three LFO columns, in window column order (vowel, emphasis, drift). */
+const ParameterIndex::ColumnIndices& columnParameters (int column)
+{
+    static constexpr ParameterIndex::LfoColumn order[] { ParameterIndex::LfoColumn::vowel,
+                                                         ParameterIndex::LfoColumn::emphasis,
+                                                         ParameterIndex::LfoColumn::drift };
+    return ParameterIndex::columns[(size_t) order[juce::jlimit (0, 2, column)]];
+}
+
+/** The column's bit in the processor's legacy rate bits (drift 1, emphasis 2, vowel 4). */
+int legacyRateBit (int column)
+{
+    static constexpr int bits[] { 4, 2, 1 };
+    return bits[juce::jlimit (0, 2, column)];
+}
+} // namespace
+
+//==============================================================================
+void TessaraPluginWindow::loadImages()
+{
+    auto& h = headerImages;
+    h.prev = loadImage (BinaryData::header_prev_png, BinaryData::header_prev_pngSize);
+    h.prevDown = loadImage (BinaryData::header_prev_down_png, BinaryData::header_prev_down_pngSize);
+    h.next = loadImage (BinaryData::header_next_png, BinaryData::header_next_pngSize);
+    h.nextDown = loadImage (BinaryData::header_next_down_png, BinaryData::header_next_down_pngSize);
+    h.save = loadImage (BinaryData::header_save_png, BinaryData::header_save_pngSize);
+    h.saveDown = loadImage (BinaryData::header_save_down_png, BinaryData::header_save_down_pngSize);
+    h.remove = loadImage (BinaryData::header_delete_png, BinaryData::header_delete_pngSize);
+    h.removeDown = loadImage (BinaryData::header_delete_down_png, BinaryData::header_delete_down_pngSize);
+    h.random = loadImage (BinaryData::header_random_png, BinaryData::header_random_pngSize);
+    h.randomDown = loadImage (BinaryData::header_random_down_png, BinaryData::header_random_down_pngSize);
+    h.bell = loadImage (BinaryData::header_bell_png, BinaryData::header_bell_pngSize);
+    h.bellLit = loadImage (BinaryData::header_bell_lit_png, BinaryData::header_bell_lit_pngSize);
+    h.options = loadImage (BinaryData::header_options_png, BinaryData::header_options_pngSize);
+    h.optionsDown = loadImage (BinaryData::header_options_down_png, BinaryData::header_options_down_pngSize);
+    h.bypassOff = loadImage (BinaryData::header_bypass_off_png, BinaryData::header_bypass_off_pngSize);
+    h.bypassOn = loadImage (BinaryData::header_bypass_on_png, BinaryData::header_bypass_on_pngSize);
+
+    knobStripA = loadImage (BinaryData::knob_strip_a_png, BinaryData::knob_strip_a_pngSize);
+    knobStripB = loadImage (BinaryData::knob_strip_b_png, BinaryData::knob_strip_b_pngSize);
+    powerOffImage = loadImage (BinaryData::power_off_png, BinaryData::power_off_pngSize);
+    powerOnImage = loadImage (BinaryData::power_on_png, BinaryData::power_on_pngSize);
+}
+
+//==============================================================================
+void TessaraPluginWindow::buildHeader()
+{
+    knobs.clear();
+    buttons.clear();
+
+    logo = juce::Drawable::createFromImageData (BinaryData::logo_svg, BinaryData::logo_svgSize);
+
+    if (logo != nullptr)
+    {
+        addAndMakeVisible (*logo);
+        logo->setTransformToFit ({ 5.0f, 5.0f, 35.0f, 35.0f }, juce::RectanglePlacement::centred);
+        logo->replaceColour (juce::Colour (0xFF000000), juce::Colour (0xFFD2D2D2));
+    }
+
+    addAndMakeVisible (titleLabel);
+    titleLabel.setBounds (37, 0, 150, 46);
+    titleLabel.setJustificationType (juce::Justification::left);
+    titleLabel.setInterceptsMouseClicks (false, false);
+    titleLabel.setText ("Tessara 2", juce::dontSendNotification);
+    titleLabel.setColour (juce::Label::textColourId, juce::Colour (0xFFD2D2D2));
+
+    addAndMakeVisible (makerButton);
+    makerButton.setBounds (0, 0, 130, 46);
+    makerButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+
+    const auto setUpHeaderBox = [this] (corvel::CorvelTopBox& box, juce::Rectangle<int> bounds)
+    {
+        addAndMakeVisible (box);
+        box.setBounds (bounds);
+        box.setColours (juce::Colour (0xFF202124), juce::Colour (0xFF0A0A0B), juce::Colour (0xB2333535));
+        box.repaint();
+    };
+
+    const auto setUpPush = [this] (corvel::CorvelButton& button,
+                                   const juce::Image& normal,
+                                   const juce::Image& down,
+                                   int x,
+                                   int y,
+                                   const juce::String& title)
+    {
+        addAndMakeVisible (button);
+        button.setupPush (normal, down, x, y, this);
+        button.setSizeMode (2);
+        button.setTitle (title);
+    };
+
+    setUpHeaderBox (leftHeaderBox, { 388, 8, 322, 29 });
+    setUpPush (prevButton, headerImages.prev, headerImages.prevDown, 390, 9, "Prev Preset");
+    setUpPush (nextButton, headerImages.next, headerImages.nextDown, 390, 23, "Next Preset");
+
+    // The preset box fills the space between the step buttons and the preset actions.
+    const juce::Rectangle<int> presetBoxArea (nextButton.getRight(), 9, 202, 25);
+    setUpPush (saveButton, headerImages.save, headerImages.saveDown, presetBoxArea.getRight() + 1, 9, "Save Preset");
+    setUpPush (deleteButton,
+               headerImages.remove,
+               headerImages.removeDown,
+               presetBoxArea.getRight() + 33,
+               9,
+               "Delete Preset");
+    setUpPush (randomizerButton,
+               headerImages.random,
+               headerImages.randomDown,
+               presetBoxArea.getRight() + 65,
+               9,
+               "Randomizer");
+
+    setUpHeaderBox (rightHeaderBox, { 990, 8, 92, 29 });
+    setUpPush (notificationsButton, headerImages.bell, headerImages.bellLit, 995, 12, "Notifications");
+    notificationsButton.setToggleable (true);
+    setUpPush (optionsButton, headerImages.options, headerImages.optionsDown, 1025, 12, "Options");
+
+    buttons.add (&bypassButton);
+    addAndMakeVisible (bypassButton);
+    bypassButton.setupToggle (&parameter (P::bypass), headerImages.bypassOff, headerImages.bypassOn, 1055, 12);
+    bypassButton.addListeners (this, nullptr);
+    bypassButton.setLockEnabled (false);
+    bypassButton.setLocked (true);
+    bypassButton.setSizeMode (2);
+    bypassButton.setTitle ("Bypass");
+}
+
+//==============================================================================
+void TessaraPluginWindow::setUpKnob (corvel::CorvelKnob& knob,
+                                     int parameterIndex,
+                                     const juce::Image& strip,
+                                     int x,
+                                     int y,
+                                     const juce::String& caption)
+{
+    knobs.add (&knob);
+    addAndMakeVisible (knob);
+    knob.setTextBoxMode (0, nullptr);
+    knob.attachParameter (&parameter (parameterIndex), strip, 65, x, y);
+    knob.setCaption (caption);
+}
+
+void TessaraPluginWindow::setUpValueBox (tessaui::ParameterValueBox& box,
+                                         int parameterIndex,
+                                         int size,
+                                         int x,
+                                         int y,
+                                         double interval,
+                                         const juce::StringArray& texts)
+{
+    knobs.add (&box);
+    addAndMakeVisible (box);
+    box.setTextBoxMode (0, nullptr);
+
+    auto style = corvel::CorvelKnobStyle::makePreset (size, juce::Colour (accentBlue), false);
+    box.attachParameterWithStyle (&parameter (parameterIndex),
+                                  style,
+                                  x,
+                                  y,
+                                  size,
+                                  juce::Slider::RotaryHorizontalVerticalDrag);
+    box.setBounds (x, y, size, 24);
+    box.setValueRange (0.0, 1.0, interval);
+
+    if (! texts.isEmpty())
+        box.setValueTexts (texts);
+
+    box.clearEditingFlag();
+    box.resetInteractionState();
+}
+
+void TessaraPluginWindow::setUpFormantSlider (int formant)
+{
+    static constexpr int styleX[] { 57, 160, 262 };
+    static constexpr int boundsX[] { 23, 126, 228 };
+
+    auto& slider = formantSliders[(size_t) formant];
+    knobs.add (&slider);
+    addAndMakeVisible (slider);
+    slider.setTextBoxMode (0, nullptr);
+
+    auto style = corvel::CorvelKnobStyle::makePreset (52, juce::Colour (accentBlue), false);
+    slider.attachParameterWithStyle (&parameter (P::formant1Gain + formant),
+                                     style,
+                                     styleX[formant],
+                                     203,
+                                     52,
+                                     juce::Slider::LinearVertical);
+    slider.setBounds (boundsX[formant], 195, 92, 206);
+    slider.setAccentColour (juce::Colour (accentGold));
+    slider.setCaption ("Formant " + juce::String (formant + 1));
+}
+
+void TessaraPluginWindow::setUpPowerToggle (corvel::CorvelButton& button,
+                                            int parameterIndex,
+                                            juce::Rectangle<int> bounds,
+                                            bool withImages)
+{
+    buttons.add (&button);
+    addAndMakeVisible (button);
+    button.setBounds (bounds);
+
+    if (withImages)
+        button.setImages (false,
+                          true,
+                          true,
+                          powerOffImage,
+                          1.0f,
+                          {},
+                          powerOffImage,
+                          1.0f,
+                          {},
+                          powerOnImage,
+                          1.0f,
+                          {},
+                          0.0f);
+
+    button.addListeners (this, this);
+    button.setClickingTogglesState (true);
+    button.setTriggeredOnMouseDown (true);
+    button.setToggleState (parameter (parameterIndex).getValue() != 0.0f, juce::dontSendNotification);
+}
+
+void TessaraPluginWindow::setUpShapeBox (WaveformBox& box,
+                                         int column,
+                                         juce::Rectangle<int> bounds,
+                                         juce::Colour colour,
+                                         const juce::StringArray& items,
+                                         const juce::Array<float>& values)
+{
+    addAndMakeVisible (box);
+    box.addChangeListener (this);
+    box.addActionListener (this);
+    box.setBounds (bounds);
+    box.setAccentColour (colour);
+
+    for (int i = 0; i < items.size(); ++i)
+        box.addItem (items[i], values[i]);
+
+    box.setSelectedIndex (snapshotWaveIndex (column), false);
+    box.setRandomLockEnabled (true);
+    box.setLookAndFeel (processor.getCorvelLookAndFeel());
+    box.refreshLookAndFeel();
+}
+
+//==============================================================================
+void TessaraPluginWindow::layoutControls()
+{
+    const juce::Colour blue (accentBlue), purple (accentPurple), gold (accentGold), green (accentGreen),
+        red (accentRed);
+
+    // 1. The pad, fed with the engine's current position.
+    addAndMakeVisible (pad);
+    pad.setBounds (padX, padY, padSize, padSize);
+    pad.addChangeListener (this);
+
+    const auto emphasis = parameter (P::emphasis).getValue();
+    const auto drift = parameter (P::driftAmount).getValue();
+    pad.configure (snapshot.vowelCount, snapshot.vowelIndex, emphasis, drift);
+    pad.setNumPoints (snapshot.vowelCount);
+    pad.setSelectedIndex (snapshot.vowelIndex);
+    pad.setRadiusFraction (emphasis);
+    pad.setAmount (drift);
+    pad.setTrailSmooth (parameter (P::smooth).getValue());
+    pad.setTrailRate (parameter (P::vowelLfoRate).getValue());
+    pad.setShowDotTail (processor.getShowDotTail());
+    placeVowelSlotBoxes();
+
+    // 2-6. The centre knobs and the formant section's knobs and boxes.
+    setUpKnob (emphasisKnob, P::emphasis, knobStripB, 518, 482, "Emphasis");
+    setUpKnob (driftKnob, P::driftAmount, knobStripB, 615, 482, "Drift");
+    setUpKnob (smoothKnob, P::smooth, knobStripA, 53, 89, "Smooth");
+    setUpKnob (driftRangeKnob, P::driftRange, knobStripA, 155, 89, "Drift Range");
+    setUpValueBox (polarityBox, P::driftPolarity, 58, 254, 115, 0.5, { "+", "-", juce::String::fromUTF8 ("\xc2\xb1") });
+
+    // 7. The vowel-slot boxes round the pad.
+    for (auto& box : vowelSlotBoxes)
+    {
+        addAndMakeVisible (box);
+        box.addChangeListener (this);
+        box.addActionListener (this);
+        box.setTextColour (juce::Colour (slotTextColour));
+        box.setGlow (2.5f, juce::Colour (slotTextColour).withAlpha (0.55f));
+        box.setTextFont (juce::Font (captionFontHeight, juce::Font::plain));
+        box.setLookAndFeel (processor.getCorvelLookAndFeel());
+        box.refreshLookAndFeel();
+    }
+
+    placeVowelSlotBoxes();
+
+    // 8. The vowel menu under the pad.
+    addAndMakeVisible (vowelMenu);
+    vowelMenu.addChangeListener (this);
+    vowelMenu.addActionListener (this);
+    vowelMenu.setTextColour (juce::Colours::white.withAlpha (0.88f));
+    vowelMenu.setBounds (415, 508, 72, 24);
+    vowelMenu.setTextFont (juce::Font (captionFontHeight, juce::Font::bold));
+    refreshVowelMenu (true);
+    vowelMenu.setLookAndFeel (processor.getCorvelLookAndFeel());
+    vowelMenu.refreshLookAndFeel();
+
+    // 9-19. The vowel section.
+    setUpValueBox (vowelAmountBox,
+                   P::vowelAmount,
+                   72,
+                   42,
+                   487,
+                   0.125,
+                   { "2", "3", "4", "5", "6", "7", "8", "9", "10" });
+    vowelAmountBox.setCaption ("Amount");
+
+    for (int f = 0; f < 3; ++f)
+        setUpFormantSlider (f);
+
+    static constexpr int powerX[] { 35, 137, 240 };
+
+    for (int f = 0; f < 3; ++f)
+    {
+        auto& button = formantPowerButtons[(size_t) f];
+        setUpPowerToggle (button, P::formant1Power + f, { powerX[f], 409, 47, 29 }, true);
+        button.setAccentColour (gold);
+    }
+
+    setUpValueBox (genreBox, P::genre, 82, 138, 487, 0.34, { "Male", "Female", "Child", "Custom" });
+
+    addAndMakeVisible (editButton);
+    editButton.addListener (this);
+    editButton.setTriggeredOnMouseDown (true);
+    editButton.setButtonText ("EDIT");
+    editButton.setAccentColour (purple);
+    editButton.setShowGearGlyph();
+
+    genreBox.setBounds (132, 487, 82, 24);
+    vowelAmountBox.setBounds (genreBox.getX() - 106, 487, 82, 24);
+    editButton.setBounds (genreBox.getX() + 106, 487, 82, 24);
+    editButton.setBaseSize (editButton.getWidth() * 2, editButton.getHeight() * 2);
+
+    setUpValueBox (spreadBox, P::vowelSpread, 82, 89, 539, 0.005, {});
+    spreadBox.setDragStep (0.01);
+    setUpValueBox (sizeBox, P::vowelSize, 82, 183, 539, 0.005, {});
+    sizeBox.setDragStep (0.01);
+
+    // Spread and Size make a pair centred on x 173, 12 pixels apart.
+    spreadBox.setTopLeftPosition (173 - (sizeBox.getWidth() + 12 + spreadBox.getWidth()) / 2, spreadBox.getY());
+    sizeBox.setTopLeftPosition (spreadBox.getRight() + 12, sizeBox.getY());
+
+    // 20-23. The master section.
+    buttons.add (&softClipButton);
+    addAndMakeVisible (softClipButton);
+    softClipButton.setupToggle (&parameter (P::softClip), powerOffImage, powerOnImage, 1010, 458);
+    softClipButton.addListener (this);
+    softClipButton.setClickingTogglesState (true);
+    softClipButton.setTriggeredOnMouseDown (true);
+    softClipButton.setButtonText ("SOFT CLIP");
+    softClipButton.setAccentColour (red);
+    softClipButton.setBounds (1010, 458, 68, 22);
+    softClipButton.setBaseSize (softClipButton.getWidth() * 2, softClipButton.getHeight() * 2);
+
+    setUpKnob (widthKnob, P::stereoWidth, knobStripA, 792, 482, "Stereo Width");
+    setUpKnob (gainKnob, P::gain, knobStripA, 894, 482, "Gain");
+    setUpKnob (mixKnob, P::mix, knobStripA, 996, 482, "Mix");
+
+    // 24-41. The LFO columns.
+    const juce::StringArray vowelWaves { "Clockwise",
+                                         "Inverse Clockwise",
+                                         "Clockwise Loop",
+                                         "Inverse Clockwise Loop",
+                                         "Random" };
+    const juce::StringArray lfoWaves { "Sine", "Triangle", "Square", "Ramp Up", "Ramp Down", "Random" };
+    const juce::Array<float> vowelWaveValues { 0.0f, 0.2f, 0.4f, 0.6f, 0.8f };
+    const juce::Array<float> lfoWaveValues { 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f };
+
+    struct ColumnLayout
+    {
+        int column;
+        int syncX, powerX, shapeX, knobX;
+        juce::Colour colour;
+    };
+
+    const ColumnLayout columnLayouts[] { { vowelColumn, 769, 782, 777, 789, purple },
+                                         { emphasisColumn, 871, 875, 879, 891, gold },
+                                         { driftColumn, 973, 986, 981, 993, green } };
+
+    for (const auto& layout : columnLayouts)
+    {
+        auto& c = lfoColumns[(size_t) layout.column];
+        const auto& ids = columnParameters (layout.column);
+
+        setUpPowerToggle (c.sync, ids.sync, { layout.syncX, 134, 16, 16 }, false);
+        c.sync.setGlyph (tessaui::ToggleButton::noteGlyph, layout.colour);
+
+        setUpPowerToggle (c.power, ids.power, { layout.powerX, 87, 20, 20 }, false);
+        c.power.setAccentColour (layout.colour);
+
+        const auto isVowel = layout.column == vowelColumn;
+        setUpShapeBox (c.shape,
+                       layout.column,
+                       { layout.shapeX, 386, 88, 48 },
+                       layout.colour,
+                       isVowel ? vowelWaves : lfoWaves,
+                       isVowel ? vowelWaveValues : lfoWaveValues);
+
+        setUpKnob (c.rate, ids.rate, knobStripB, layout.knobX, 110, "Rate");
+        setUpKnob (c.amount, ids.amount, knobStripB, layout.knobX, 198, "Amount");
+        setUpKnob (c.phase, ids.phase, knobStripB, layout.knobX, 292, "Phase");
+    }
+
+    // After the inventory: the shape boxes show their LFO's shape and phase.
+    for (int column = 0; column < 3; ++column)
+    {
+        auto& c = lfoColumns[(size_t) column];
+        c.shape.setPhase (parameter (columnParameters (column).phase).getValue());
+        c.shape.setShape (snapshotShapeId (column));
+    }
+
+    updateLfoRateStep (-1);
+
+    for (auto* knob : knobs)
+    {
+        const auto isFader = dynamic_cast<tessaui::VerticalParameterSlider*> (knob) != nullptr;
+        knob->setTextBoxMode (isFader ? 2 : 4, this);
+        knob->addListeners (this, this);
+        knob->setPopupOption (1);
+        knob->setBubbleAlpha (0.95f);
+        knob->setPopupOffset (15, -25 - knob->getHeight());
+    }
+
+    restyleGroups();
+
+    centreHorizontally (smoothKnob, 71);
+    centreHorizontally (driftRangeKnob, 173);
+    centreHorizontally (polarityBox, 275);
+
+    static constexpr int grooveCentres[] { 71, 173, 275 };
+
+    for (int f = 0; f < 3; ++f)
+        formantSliders[(size_t) f].setGrooveCentreX (grooveCentres[f]);
+
+    static constexpr int columnCentres[] { 824, 926, 1028 };
+
+    for (int column = 0; column < 3; ++column)
+    {
+        auto& c = lfoColumns[(size_t) column];
+        centreHorizontally (c.shape, columnCentres[column]);
+
+        for (auto* knob : { &c.rate, &c.amount, &c.phase })
+            knob->setTopLeftPosition (c.shape.getX() + c.shape.getWidth() / 2 - knob->getWidth() / 2, knob->getY());
+    }
+
+    centreHorizontally (widthKnob, 824);
+    centreHorizontally (gainKnob, 926);
+    centreHorizontally (mixKnob, 1028);
+
+    centreHorizontally (vowelMenu, emphasisKnob.getBounds().getCentreX() - 95);
+
+    for (auto* button : buttons)
+        button->addListeners (this, this);
+
+    for (auto* box : { &polarityBox, &genreBox, &spreadBox, &sizeBox })
+        box->setTextBoxMode (4, this);
+
+    for (auto* knob : { &widthKnob, &gainKnob, &mixKnob })
+        knob->setPopupOffset (0, -9);
+
+    const auto swap = processor.getSwapMouseButtons();
+
+    for (auto* knob : knobs)
+        knob->setSwapMouseButtons (swap);
+
+    for (auto* button : buttons)
+        button->setSwapMouseButtons (swap);
+
+    placeCaptions();
+    showCentreControls();
+
+    for (auto* knob : knobs)
+        knob->placeLockBadge (2, 2);
+
+    for (auto& slider : formantSliders)
+        slider.placeLockBadge (12, 2);
+
+    for (auto* button : buttons)
+        button->placeLockBadge();
+
+    for (auto& column : lfoColumns)
+        column.shape.placeLockBadge();
+
+    restoreLocks();
+}
+
+void TessaraPluginWindow::restyleGroups()
+{
+    struct Group
+    {
+        juce::Array<corvel::CorvelKnob*> members;
+        int size;
+        juce::uint32 colour;
+        bool bipolar;
+    };
+
+    auto& v = lfoColumns[vowelColumn];
+    auto& e = lfoColumns[emphasisColumn];
+    auto& d = lfoColumns[driftColumn];
+
+    const Group groups[] { { { &smoothKnob, &driftRangeKnob }, 73, accentGold, false },
+                           { { &emphasisKnob, &driftKnob }, 67, accentBlue, false },
+                           { { &v.rate, &v.amount, &v.phase }, 73, accentPurple, false },
+                           { { &e.rate, &e.amount, &e.phase }, 73, accentGold, false },
+                           { { &d.rate, &d.amount, &d.phase }, 73, accentGreen, false },
+                           { { &widthKnob }, 73, accentRed, true },
+                           { { &gainKnob, &mixKnob }, 73, accentRed, false } };
+
+    for (const auto& group : groups)
+    {
+        const auto style = corvel::CorvelKnobStyle::makePreset (group.size, juce::Colour (group.colour), group.bipolar);
+
+        for (auto* knob : group.members)
+        {
+            const auto old = knob->getBounds();
+            knob->applyStyle (style);
+            knob->setBounds (old.getX() - (group.size - old.getWidth()) / 2,
+                             old.getY() - (group.size - old.getHeight() + 26) / 2,
+                             group.size,
+                             group.size + 26);
+        }
+    }
+}
+
+//==============================================================================
+juce::Label& TessaraPluginWindow::addCaption (juce::OwnedArray<juce::Label>& list, const juce::String& text)
+{
+    auto* label = list.add (std::make_unique<juce::Label> (juce::String(), text));
+    return *label;
+}
+
+void TessaraPluginWindow::setUpCaption (juce::Label& label,
+                                        const juce::String& text,
+                                        juce::Rectangle<int> bounds,
+                                        const juce::Font& font)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setInterceptsMouseClicks (false, false);
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (juce::Label::textColourId, captionColour);
+    label.setFont (font);
+    label.setBounds (bounds);
+}
+
+void TessaraPluginWindow::placeCaptions()
+{
+    captions.clear();
+    sectionTitles.clear();
+
+    const juce::Font plain (captionFontHeight, juce::Font::plain);
+    const juce::Font bold (captionFontHeight, juce::Font::bold);
+
+    const auto knobRule = [] (const juce::Component& knob)
+    { return juce::Rectangle<int> (knob.getX() - 10, knob.getBottom() - 20, knob.getWidth() + 20, 22); };
+
+    const auto boxRule = [] (const juce::Component& box, int h)
+    { return juce::Rectangle<int> (box.getX(), box.getBottom() + 2, box.getWidth(), h); };
+
+    struct Title
+    {
+        const char* text;
+        juce::Rectangle<int> bounds;
+    };
+
+    const Title titles[] { { "FORMANTS", { 10, 63, 327, 22 } },
+                           { "VOWELS", { 10, 459, 327, 22 } },
+                           { "LFOs", { 762, 63, 328, 22 } },
+                           { "MASTER", { 762, 459, 328, 22 } } };
+
+    for (const auto& title : titles)
+    {
+        auto& label = addCaption (sectionTitles, title.text);
+        setUpCaption (label, title.text, title.bounds, juce::Font (sectionTitleFontHeight, juce::Font::bold));
+        label.setColour (juce::Label::textColourId, sectionTitleColour);
+    }
+
+    // LFO column titles: the power toggle and the title are centred together over the column.
+    static const char* columnTitles[] { "VOWEL", "EMPHASIS", "DRIFT" };
+
+    for (int column = 0; column < 3; ++column)
+    {
+        auto& c = lfoColumns[(size_t) column];
+        const auto w = textWidth (bold, columnTitles[column]);
+        const auto x0 = c.rate.getX() + c.rate.getWidth() / 2 - (w + 30) / 2;
+        c.power.setBounds (x0 - 6, 83, 32, 28);
+        setUpCaption (addCaption (captions, columnTitles[column]),
+                      columnTitles[column],
+                      { x0 + 20, 86, w + 10, 22 },
+                      bold);
+    }
+
+    // Formant titles: the power button and the title centred together under each fader.
+    static constexpr int formantCentres[] { 71, 173, 275 };
+
+    for (int f = 0; f < 3; ++f)
+    {
+        const auto text = "FORMANT " + juce::String (f + 1);
+        const auto w = textWidth (plain, text);
+        const auto x0 = formantCentres[f] - (w + 30) / 2;
+        auto& button = formantPowerButtons[(size_t) f];
+        button.setTopLeftPosition (x0 + 10 - button.getWidth() / 2, 409);
+        setUpCaption (addCaption (captions, text), text, { x0 + 20, 407, w + 10, 22 }, plain);
+    }
+
+    setUpCaption (softClipCaption,
+                  "SOFT CLIP",
+                  { softClipButton.getX() - 5, softClipButton.getBottom() - 45, softClipButton.getWidth(), 16 },
+                  plain);
+
+    setUpCaption (addCaption (captions, "SMOOTH"), "SMOOTH", knobRule (smoothKnob), plain);
+    setUpCaption (addCaption (captions, "DRIFT RANGE"), "DRIFT RANGE", knobRule (driftRangeKnob), plain);
+    setUpCaption (polarityCaption, "POLARITY", boxRule (polarityBox, 18), plain);
+    setUpCaption (genreCaption, "GENRE", boxRule (genreBox, 18), plain);
+    setUpCaption (addCaption (captions, "AMOUNT"), "AMOUNT", boxRule (vowelAmountBox, 18), plain);
+    setUpCaption (vowelCaption, "VOWEL", boxRule (vowelMenu, 18), plain);
+    setUpCaption (addCaption (captions, "SPREAD"), "SPREAD", boxRule (spreadBox, 16), plain);
+    setUpCaption (addCaption (captions, "SIZE"), "SIZE", boxRule (sizeBox, 16), plain);
+    setUpCaption (emphasisCaption, "EMPHASIS", knobRule (emphasisKnob), plain);
+    setUpCaption (driftCaption, "DRIFT", knobRule (driftKnob), plain);
+
+    for (auto& c : lfoColumns)
+    {
+        setUpCaption (addCaption (captions, "RATE"), "RATE", knobRule (c.rate), plain);
+        setUpCaption (addCaption (captions, "AMOUNT"), "AMOUNT", knobRule (c.amount), plain);
+        setUpCaption (addCaption (captions, "PHASE"), "PHASE", knobRule (c.phase), plain);
+    }
+
+    setUpCaption (addCaption (captions, "MIX"), "MIX", knobRule (mixKnob), plain);
+    setUpCaption (addCaption (captions, "GAIN"), "GAIN", knobRule (gainKnob), plain);
+    setUpCaption (addCaption (captions, "STEREO WIDTH"), "STEREO WIDTH", knobRule (widthKnob), plain);
+
+    for (auto* label : getCaptionLabels())
+        addAndMakeVisible (*label);
+}
+
+juce::Array<juce::Label*> TessaraPluginWindow::getCaptionLabels()
+{
+    juce::Array<juce::Label*> labels;
+
+    for (auto* label : sectionTitles)
+        labels.add (label);
+
+    for (auto* label : captions)
+        labels.add (label);
+
+    for (auto* label :
+         { &softClipCaption, &polarityCaption, &genreCaption, &vowelCaption, &emphasisCaption, &driftCaption })
+        labels.add (label);
+
+    return labels;
+}
+
+void TessaraPluginWindow::restoreLocks()
+{
+    const auto& locked = processor.getParameterLocks();
+
+    for (auto* knob : knobs)
+        if (auto* p = knob->getParameter(); p != nullptr && locked.contains (p->getName (50)))
+            knob->setLocked (true);
+
+    for (auto* button : buttons)
+        if (auto* p = button->getParameter(); p != nullptr && locked.contains (p->getName (50)))
+            button->setLocked (true);
+
+    for (int column = 0; column < 3; ++column)
+        lfoColumns[(size_t) column].shape.setLocked (
+            locked.contains (parameter (wavesParameterIndex (column)).getName (50)));
+}
+
+//==============================================================================
+void TessaraPluginWindow::paint (juce::Graphics& g)
+{
+    const auto n = juce::jlimit (2, 10, snapshot.vowelCount);
+
+    if (! background.isValid() || background.getWidth() != getWidth() || background.getHeight() != getHeight()
+        || backgroundVowelCount != n)
+    {
+        background = renderBackground (n);
+        backgroundVowelCount = n;
+    }
+
+    g.drawImageAt (background, 0, 0);
+}
+
+juce::Image TessaraPluginWindow::renderBackground (int numVowels)
+{
+    const auto n = juce::jlimit (2, 10, numVowels);
+    juce::Image image (juce::Image::ARGB, width, height, true, juce::NativeImageType());
+    juce::Graphics g (image);
+
+    g.fillAll (juce::Colour (0xFF0D1116));
+
+    g.setColour (juce::Colour (0xFF191B20));
+    g.fillRect (2, 2, width - 4, 44);
+
+    g.setColour (juce::Colour (0xFF000000));
+    g.drawRect (0, 0, width, height, 2);
+    g.fillRect (0, 45, width, 1);
+
+    const juce::Rectangle<float> panels[] {
+        { 10.0f, 56.0f, 327.0f, 390.0f },   { 10.0f, 452.0f, 327.0f, 138.0f }, { 347.0f, 56.0f, 407.0f, 534.0f },
+        { 762.0f, 452.0f, 328.0f, 138.0f }, { 762.0f, 56.0f, 328.0f, 390.0f },
+    };
+
+    for (const auto& panel : panels)
+    {
+        g.setColour (juce::Colour (0xFF191B20));
+        g.fillRoundedRectangle (panel, 9.0f);
+        g.drawRoundedRectangle (panel.getX() + 0.5f,
+                                panel.getY() + 0.5f,
+                                panel.getWidth() - 1.0f,
+                                panel.getHeight() - 1.0f,
+                                9.0f,
+                                1.0f);
+    }
+
+    const juce::Colour blue (accentBlue);
+    const auto cx = 550.5f, cy = 271.5f;
+
+    g.setColour (juce::Colour (0xFF0D1218));
+    g.fillEllipse (360.5f, 81.5f, 380.0f, 380.0f);
+
+    for (int i = 4; i >= 1; --i)
+    {
+        const auto r = 38.0f * (float) i;
+        g.setColour (blue.withAlpha ((float) (i - 1) * 0.05f + 0.08f));
+        g.drawEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r, i == 4 ? 1.4f : 1.0f);
+    }
+
+    g.setColour (blue.withAlpha ((juce::uint8) 0x21));
+
+    for (int k = 0; k < n; ++k)
+    {
+        const auto a = juce::MathConstants<float>::twoPi * (float) k / (float) n - juce::MathConstants<float>::halfPi;
+        g.drawLine (cx, cy, cx + 181.0f * std::cos (a), cy + 181.0f * std::sin (a), 1.0f);
+    }
+
+    g.setColour (blue.withAlpha ((juce::uint8) 0x52));
+    g.drawEllipse (366.5f, 87.5f, 368.0f, 368.0f, 2.0f);
+
+    g.setColour (blue.withAlpha ((juce::uint8) 0xBF));
+    g.fillEllipse (545.5f, 266.5f, 10.0f, 10.0f);
+
+    return image;
+}
+
+//==============================================================================
+void TessaraPluginWindow::updateGraphicsAdjustment()
+{
+    GraphicsAdjustmentCache::update (*this, graphicsEffect, processor.getBrightness(), processor.getContrast());
+}
+
+void TessaraPluginWindow::newOpenGLContextCreated() {}
+
+void TessaraPluginWindow::renderOpenGL() {}
+
+void TessaraPluginWindow::openGLContextClosing() {}
+
+//==============================================================================
+corvel::CorvelKnob* TessaraPluginWindow::findKnob (int parameterIndex) const
+{
+    for (auto* knob : knobs)
+        if (auto* p = dynamic_cast<FloatParameter*> (knob->getParameter());
+            p != nullptr && p->getIndex() == parameterIndex)
+            return knob;
+
+    return nullptr;
+}
+
+corvel::CorvelButton* TessaraPluginWindow::findToggle (int parameterIndex)
+{
+    for (auto* button : buttons)
+        if (toggleParameterIndex (button) == parameterIndex)
+            return button;
+
+    return nullptr;
+}
+
+int TessaraPluginWindow::toggleParameterIndex (juce::Button* button) const
+{
+    if (button == &softClipButton)
+        return P::softClip;
+
+    if (button == &bypassButton)
+        return P::bypass;
+
+    for (int column = 0; column < 3; ++column)
+    {
+        const auto& c = lfoColumns[(size_t) column];
+
+        if (button == &c.sync)
+            return columnParameters (column).sync;
+
+        if (button == &c.power)
+            return columnParameters (column).power;
+    }
+
+    for (int f = 0; f < 3; ++f)
+        if (button == &formantPowerButtons[(size_t) f])
+            return P::formant1Power + f;
+
+    return -1;
+}
+
+//==============================================================================
+void TessaraPluginWindow::sliderValueChanged (juce::Slider* slider)
+{
+    auto* knob = dynamic_cast<corvel::CorvelKnob*> (slider);
+
+    if (knob == nullptr || knob->getParameter() == nullptr)
+        return;
+
+    plainWrite (*knob->getParameter(), (float) slider->getValue());
+
+    if (knob == &genreBox)
+        refreshVowelMenu (true);
+}
+
+void TessaraPluginWindow::sliderDragStarted (juce::Slider* slider)
+{
+    if (auto* knob = dynamic_cast<corvel::CorvelKnob*> (slider); knob != nullptr && knob->getParameter() != nullptr)
+        knob->getParameter()->beginChangeGesture();
+}
+
+void TessaraPluginWindow::sliderDragEnded (juce::Slider* slider)
+{
+    if (auto* knob = dynamic_cast<corvel::CorvelKnob*> (slider); knob != nullptr && knob->getParameter() != nullptr)
+        knob->getParameter()->endChangeGesture();
+}
+
+void TessaraPluginWindow::buttonClicked (juce::Button* button)
+{
+    if (const auto index = toggleParameterIndex (button); index >= 0)
+    {
+        gestureWrite (parameter (index), button->getToggleState() ? 1.0f : 0.0f);
+    }
+    else if (button == &editButton)
+    {
+        plainWrite (parameter (P::genre), 1.0f);
+        takeSnapshot();
+        customVowelEditor.fillFrom (snapshot.customVowelNames, snapshot.customFormants);
+        customVowelEditor.setVisible (true);
+    }
+
+    for (int column = 0; column < 3; ++column)
+        if (button == &lfoColumns[(size_t) column].sync)
+            updateLfoRateStep (column);
+}
+
+void TessaraPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &pad)
+    {
+        gestureWrite (parameter (P::vowel),
+                      (float) pad.getSelectedIndex() / (float) juce::jmax (1, snapshot.vowelCount - 1));
+        gestureWrite (parameter (P::driftAmount), pad.getAmount());
+        gestureWrite (parameter (P::emphasis), pad.getRadius() / pad.getMaxRadius());
+        return;
+    }
+
+    for (int column = 0; column < 3; ++column)
+    {
+        auto& box = lfoColumns[(size_t) column].shape;
+
+        if (source == &box)
+        {
+            const auto selected = box.getSelectedIndex();
+            const auto value =
+                juce::isPositiveAndBelow (selected, box.getNumItems()) ? box.getItemValues()[selected] : 0.0f;
+            plainWrite (parameter (wavesParameterIndex (column)), value);
+            return;
+        }
+    }
+
+    if (source == &vowelMenu)
+    {
+        const auto selected = vowelMenu.getSelectedIndex();
+
+        if (juce::isPositiveAndBelow (selected, vowelMenu.getNumItems()))
+            plainWrite (parameter (P::vowel),
+                        vowelMenu.getItemValues()[selected] / (float) juce::jmax (1, snapshot.vowelCount - 1));
+
+        return;
+    }
+
+    for (int slot = 0; slot < (int) vowelSlotBoxes.size(); ++slot)
+    {
+        auto& box = vowelSlotBoxes[(size_t) slot];
+
+        if (source != &box)
+            continue;
+
+        const auto selected = box.getSelectedIndex();
+        const auto vowel =
+            juce::isPositiveAndBelow (selected, box.getNumItems()) ? (int) box.getItemValues()[selected] : 0;
+        {
+            const juce::ScopedLock sl (processor.getCallbackLock());
+            processor.setVowelMapEntry (slot, vowel);
+
+            // Applying "Vowel" again recomputes the formants for the new sequence.
+            auto& vowelParameter = parameter (P::vowel);
+            vowelParameter.setValue (vowelParameter.getValue());
+        }
+
+        refreshVowelMenu (true);
+        return;
+    }
+}
+
+void TessaraPluginWindow::actionListenerCallback (const juce::String& message)
+{
+    if (message == "LockParameterUpdate")
+    {
+        rebuildParameterLockList();
+    }
+    else if (message == "LockParameterAll" || message == "unLockParameterAll")
+    {
+        const auto lock = message == "LockParameterAll";
+
+        for (auto* knob : knobs)
+            knob->setLocked (lock);
+
+        for (auto* button : buttons)
+            button->setLocked (lock);
+
+        for (auto& column : lfoColumns)
+            column.shape.setLocked (lock);
+
+        rebuildParameterLockList();
+    }
+    else if (message == "SettingsUpdated")
+    {
+        {
+            const juce::ScopedLock sl (processor.getCallbackLock());
+
+            for (int vowel = 0; vowel < TessaraAudioProcessor::numVowels; ++vowel)
+                processor.setCustomVowel (vowel,
+                                          customVowelEditor.getVowelName (vowel),
+                                          customVowelEditor.getFormantsHz (vowel));
+        }
+
+        refreshVowelMenu (true);
+        customVowelEditor.setVisible (false);
+    }
+}
+
+void TessaraPluginWindow::mouseDown (const juce::MouseEvent&)
+{
+    for (auto* knob : knobs)
+        if (! knob->isEditingInPlace() && knob->getEditBubble() != nullptr)
+            knob->closeEditBubbleSoon();
+}
+
+//==============================================================================
+void TessaraPluginWindow::rebuildParameterLockList()
+{
+    juce::StringArray names;
+
+    for (auto* knob : knobs)
+        if (auto* p = knob->getParameter(); p != nullptr && knob->isLockEnabled() && knob->isLocked())
+            names.add (p->getName (50));
+
+    for (auto* button : buttons)
+        if (auto* p = button->getParameter(); p != nullptr && button->isLocked())
+            names.add (p->getName (50));
+
+    for (auto column : { vowelColumn, driftColumn, emphasisColumn })
+        if (lfoColumns[(size_t) column].shape.isLocked())
+            names.add (parameter (wavesParameterIndex (column)).getName (50));
+
+    processor.setParameterLocks (names);
+}
+
+void TessaraPluginWindow::refreshVowelMenu (bool withNewSnapshot)
+{
+    if (withNewSnapshot)
+        takeSnapshot();
+
+    vowelMenu.clearItems();
+
+    for (int i = 0; i < snapshot.vowelCount; ++i)
+        vowelMenu.addItem (snapshot.vowelNames[snapshot.vowelMap[(size_t) juce::jlimit (0, 9, i)]], (float) i);
+
+    vowelMenu.setSelectedIndex (snapshot.vowelIndex, false);
+    placeVowelSlotBoxes();
+}
+
+void TessaraPluginWindow::placeVowelSlotBoxes()
+{
+    const auto n = juce::jlimit (0, (int) vowelSlotBoxes.size(), snapshot.vowelCount);
+    const auto padBounds = pad.getBounds();
+    const auto h = padBounds.getWidth() / 2;
+
+    slotX.fill (1);
+    slotY.fill (1);
+
+    for (int i = 0; i < n; ++i)
+    {
+        // The middle of sector i; the first sector starts at the top and they run clockwise.
+        const auto sector = 360.0 / n;
+        const auto angle = i * sector - 90.0 + sector * 0.5;
+        const auto radians = juce::degreesToRadians (angle);
+
+        slotAngle[(size_t) i] = angle;
+        slotX[(size_t) i] = (int) (std::cos (radians) * 168.0 + (padBounds.getX() + h)) - 11;
+        slotY[(size_t) i] = (int) (std::sin (radians) * 168.0 + (padBounds.getY() + h)) - 11;
+
+        auto& box = vowelSlotBoxes[(size_t) i];
+        box.setVisible (true);
+        box.setBounds (slotX[(size_t) i], slotY[(size_t) i], 24, 24);
+        box.clearItems();
+
+        for (int j = 0; j < 10; ++j)
+            box.addItem (snapshot.vowelNames[j], (float) j);
+
+        box.setSelectedIndex (snapshot.vowelMap[(size_t) i], false);
+    }
+
+    for (int i = n; i < (int) vowelSlotBoxes.size(); ++i)
+        vowelSlotBoxes[(size_t) i].setVisible (false);
+}
+
+void TessaraPluginWindow::showCentreControls()
+{
+    processor.setHiddenPanel (false);
+
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &vowelMenu,
+                                                                        &emphasisKnob,
+                                                                        &driftKnob,
+                                                                        &vowelCaption,
+                                                                        &emphasisCaption,
+                                                                        &driftCaption })
+        c->setVisible (true);
+}
+
+void TessaraPluginWindow::updateLfoRateStep (int column)
+{
+    for (int c = 0; c < 3; ++c)
+    {
+        if (column != -1 && column != c)
+            continue;
+
+        auto& controls = lfoColumns[(size_t) c];
+        const auto synced = controls.sync.getToggleState();
+        const auto legacy = (processor.getLegacyRateBits() & legacyRateBit (c)) != 0;
+        const auto step = synced ? (legacy ? 1.0 / 13.0 : 1.0 / 19.0) : 0.001;
+
+        controls.rate.setValueRange (0.0, 1.0, step);
+        controls.rate.setPopupOffset (0, -5);
+        lastSyncState[(size_t) c] = synced ? 1 : 0;
+    }
+}
+
+//==============================================================================
+void TessaraPluginWindow::timerCallback (int timerId)
+{
+    if (timerId == refreshTimerId)
+        refresh();
+}
+
+bool TessaraPluginWindow::tryTakeSnapshot()
+{
+    const juce::ScopedTryLock sl (processor.getCallbackLock());
+
+    if (! sl.isLocked())
+        return false;
+
+    auto fresh = processor.getEditorSnapshot();
+    const auto changed = fresh.voiceType != snapshot.voiceType || fresh.vowelCount != snapshot.vowelCount
+                         || fresh.vowelNames != snapshot.vowelNames || fresh.vowelMap != snapshot.vowelMap;
+    snapshot = std::move (fresh);
+    return changed;
+}
+
+void TessaraPluginWindow::refresh()
+{
+    const auto vowelSetupChanged = tryTakeSnapshot();
+
+    for (auto* knob : knobs)
+        knob->refreshFromParameter();
+
+    for (auto* button : buttons)
+        if (auto* p = button->getParameter())
+            button->setToggleState (p->getValue() > 0.5f, juce::dontSendNotification);
+
+    polarityCaption.setText ("POLARITY", juce::dontSendNotification);
+    genreCaption.setText ("GENRE", juce::dontSendNotification);
+
+    if (vowelSetupChanged || vowelMenu.getNumItems() != snapshot.vowelCount)
+        refreshVowelMenu (false);
+
+    vowelMenu.setSelectedIndex (processor.getDisplayedVowel(), false);
+
+    for (auto column : { emphasisColumn, driftColumn, vowelColumn })
+    {
+        auto& box = lfoColumns[(size_t) column].shape;
+        box.setSelectedIndex (snapshotWaveIndex (column), false);
+        box.setPhase (parameter (columnParameters (column).phase).getValue());
+        box.setShape (snapshotShapeId (column));
+    }
+
+    for (int f = 0; f < 3; ++f)
+    {
+        const auto on = parameter (P::formant1Power + f).getValue() > 0.5f;
+        formantPowerButtons[(size_t) f].setToggleState (on, juce::dontSendNotification);
+        formantSliders[(size_t) f].setDimmed (! on);
+    }
+
+    for (int column = 0; column < 3; ++column)
+    {
+        const auto& ids = columnParameters (column);
+        auto& c = lfoColumns[(size_t) column];
+        c.sync.setToggleState (parameter (ids.sync).getValue() > 0.5f, juce::dontSendNotification);
+        c.power.setToggleState (parameter (ids.power).getValue() > 0.5f, juce::dontSendNotification);
+    }
+
+    const auto modulated = [this] (int power, int amount)
+    { return parameter (power).getValue() > 0.5f && parameter (amount).getValue() > 0.0f; };
+
+    driftKnob.setModulation (modulated (P::driftLfoPower, P::driftLfoAmount),
+                             processor.getDisplayedDrift(),
+                             juce::Colour (accentGreen));
+    emphasisKnob.setModulation (modulated (P::emphasisLfoPower, P::emphasisLfoAmount),
+                                processor.getDisplayedEmphasis(),
+                                juce::Colour (accentGold));
+
+    if (const auto bits = processor.getLegacyRateBits(); bits != lastLegacyRateBits)
+    {
+        lastLegacyRateBits = bits;
+        updateLfoRateStep (-1);
+    }
+
+    for (int column = 0; column < 3; ++column)
+        if ((lfoColumns[(size_t) column].sync.getToggleState() ? 1 : 0) != lastSyncState[(size_t) column])
+            updateLfoRateStep (column);
+
+    if (! pad.isDragging() && ! aboutWindow.isVisible())
+    {
+        const auto count = juce::jlimit (2, 10, snapshot.vowelCount);
+        const auto selected = juce::jlimit (0, count - 1, processor.getDisplayedVowel());
+        const auto maxRadius = pad.getMaxRadius();
+        const auto radius = juce::jlimit (0.0f, maxRadius, processor.getDisplayedEmphasis() * maxRadius);
+        const auto amount = juce::jlimit (0.0f, 1.0f, processor.getDisplayedDrift());
+
+        pad.followEngine (count, selected, radius, amount);
+        pad.setTrailSmooth (parameter (P::smooth).getValue());
+        pad.setTrailRate (parameter (P::vowelLfoRate).getValue());
+    }
+
+    if (pad.getNumTrailPoints() >= 2)
+        pad.ageTrail();
+
+    if (snapshot.vowelCount != lastRepaintVowelCount)
+    {
+        lastRepaintVowelCount = snapshot.vowelCount;
+        repaint();
+    }
+}

@@ -1,0 +1,281 @@
+#pragma once
+
+#include "editor/AboutWindow.h"
+#include "editor/MenuValueBox.h"
+#include "editor/ModulatedCorvelKnob.h"
+#include "editor/PadXY.h"
+#include "editor/ParameterValueBox.h"
+#include "editor/SectionBypassButton.h"
+#include "editor/SettingsWindow.h"
+#include "editor/TextToggleButton.h"
+#include "editor/ToggleButton.h"
+#include "editor/VerticalParameterSlider.h"
+#include "editor/WaveformBox.h"
+#include "engine/EditorSnapshot.h"
+#include "services/GlobalSettings.h"
+#include "uikit/CorvelButton.h"
+#include "uikit/CorvelKnob.h"
+#include "uikit/CorvelTopBox.h"
+#include "uikit/GraphicsAdjustmentEffect.h"
+#include "uikit/SettingsSidePanel.h"
+#include "uikit/ValueBox.h"
+
+#include <juce_opengl/juce_opengl.h>
+
+#include <array>
+#include <memory>
+
+class TessaraAudioProcessor;
+class TessaraProcessorEditor;
+
+/**
+    The whole visible editor: one component of 1100 x 600 design pixels, scaled as a
+    whole by the editor shell, that owns every control by value and listens to all of
+    them.
+
+    Knobs, value boxes, formant faders, the SOFT CLIP button and the header's Bypass
+    button are bound to their parameters; the power and sync toggles are mapped to
+    theirs by the click handler. A 16 ms timer copies the parameters into the controls
+    and, when the processor's callback lock is free, takes an engine snapshot for the
+    pad, the vowel menu and the LFO shape displays.
+*/
+class TessaraPluginWindow : public juce::Component,
+                            public juce::Slider::Listener,
+                            public juce::Button::Listener,
+                            public juce::ChangeListener,
+                            public juce::ActionListener,
+                            public juce::MultiTimer,
+                            public juce::OpenGLRenderer
+{
+public:
+    TessaraPluginWindow (TessaraAudioProcessor& processor, TessaraProcessorEditor& editor);
+    ~TessaraPluginWindow() override;
+
+    //==============================================================================
+    void mouseDown (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+
+    void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragStarted (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
+    void buttonClicked (juce::Button* button) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void actionListenerCallback (const juce::String& message) override;
+    void timerCallback (int timerId) override;
+
+    void newOpenGLContextCreated() override;
+    void renderOpenGL() override;
+    void openGLContextClosing() override;
+
+    //==============================================================================
+    /** Copies the lock flags of every lockable control into the processor's lock list. */
+    void rebuildParameterLockList();
+
+    /** Refills the vowel menu from the vowel sequence (after a new snapshot when asked). */
+    void refreshVowelMenu (bool takeSnapshot);
+
+    /** Puts one slot box per vowel of the sequence round the pad, in the middle of its sector. */
+    void placeVowelSlotBoxes();
+
+    /** Shows the vowel menu and the two centre knobs with their captions. */
+    void showCentreControls();
+
+    /** Gives an LFO column's Rate knob its step (0 vowel, 1 emphasis, 2 drift, -1 all). */
+    void updateLfoRateStep (int column);
+
+    /** Applies the processor's brightness and contrast to the whole window. */
+    void updateGraphicsAdjustment();
+
+    /** One tick of the 16 ms refresh. */
+    void refresh();
+
+    //==============================================================================
+    /** The LFO columns, in the order of updateLfoRateStep. */
+    enum Column
+    {
+        vowelColumn = 0,
+        emphasisColumn = 1,
+        driftColumn = 2
+    };
+
+    /** The controls of one LFO column. */
+    struct LfoColumnControls
+    {
+        tessaui::ToggleButton sync;
+        tessaui::SectionBypassButton power;
+        WaveformBox shape;
+        corvel::CorvelKnob rate, amount, phase;
+    };
+
+    const juce::Array<corvel::CorvelKnob*>& getKnobList() const noexcept { return knobs; }
+    const juce::Array<corvel::CorvelButton*>& getButtonList() const noexcept { return buttons; }
+
+    /** The control of the knob list, or of the button list, bound or mapped to a parameter. */
+    corvel::CorvelKnob* findKnob (int parameterIndex) const;
+    corvel::CorvelButton* findToggle (int parameterIndex);
+
+    LfoColumnControls& getLfoColumn (int column) noexcept;
+    PadXY& getPad() noexcept { return pad; }
+    tessaui::MenuValueBox& getVowelMenu() noexcept { return vowelMenu; }
+    corvel::ValueBox& getVowelSlotBox (int slot) noexcept { return vowelSlotBoxes[(size_t) slot]; }
+    juce::Point<int> getVowelSlotPosition (int slot) const noexcept
+    {
+        return { slotX[(size_t) slot], slotY[(size_t) slot] };
+    }
+    double getVowelSlotAngle (int slot) const noexcept { return slotAngle[(size_t) slot]; }
+    tessaui::TextToggleButton& getEditButton() noexcept { return editButton; }
+    tessaui::TextToggleButton& getSoftClipButton() noexcept { return softClipButton; }
+    tessaui::VerticalParameterSlider& getFormantSlider (int formant) noexcept
+    {
+        return formantSliders[(size_t) formant];
+    }
+    tessaui::ModulatedCorvelKnob& getEmphasisKnob() noexcept { return emphasisKnob; }
+    tessaui::ModulatedCorvelKnob& getDriftKnob() noexcept { return driftKnob; }
+    SettingsWindow& getCustomVowelEditor() noexcept { return customVowelEditor; }
+    AboutWindow& getAboutWindow() noexcept { return aboutWindow; }
+    corvel::CorvelButton& getBypassButton() noexcept { return bypassButton; }
+    corvel::CorvelButton& getOptionsButton() noexcept { return optionsButton; }
+    juce::OpenGLContext& getOpenGLContext() noexcept { return openGLContext; }
+
+    /** Every caption and section title, in the order they were made. */
+    juce::Array<juce::Label*> getCaptionLabels();
+
+    const EditorSnapshot& getSnapshot() const noexcept { return snapshot; }
+    const juce::Image& getBackgroundImage() const noexcept { return background; }
+    int getBackgroundVowelCount() const noexcept { return backgroundVowelCount; }
+
+    //==============================================================================
+    static constexpr int width = 1100;
+    static constexpr int height = 600;
+    static constexpr int refreshTimerId = 0;
+    static constexpr int refreshIntervalMs = 16;
+
+    static constexpr juce::uint32 accentBlue = 0xFF668C9B;
+    static constexpr juce::uint32 accentPurple = 0xFF8A7394;
+    static constexpr juce::uint32 accentGold = 0xFFAC895D;
+    static constexpr juce::uint32 accentGreen = 0xFF6F907E;
+    static constexpr juce::uint32 accentRed = 0xFFA66F63;
+    static constexpr juce::uint32 slotTextColour = 0xFF35B2C9;
+
+    /** The pad's place; the vowel disc of the background is drawn round its centre. */
+    static constexpr int padX = 390, padY = 111, padSize = 321;
+
+    /** The image of the background for n vowels (spokes), at the window's size. */
+    static juce::Image renderBackground (int numVowels);
+
+private:
+    //==============================================================================
+    void loadImages();
+    void buildHeader();
+    void layoutControls();
+
+    void setUpKnob (corvel::CorvelKnob& knob,
+                    int parameterIndex,
+                    const juce::Image& strip,
+                    int x,
+                    int y,
+                    const juce::String& caption);
+    void setUpValueBox (tessaui::ParameterValueBox& box,
+                        int parameterIndex,
+                        int size,
+                        int x,
+                        int y,
+                        double interval,
+                        const juce::StringArray& texts);
+    void setUpFormantSlider (int formant);
+    void
+    setUpPowerToggle (corvel::CorvelButton& button, int parameterIndex, juce::Rectangle<int> bounds, bool withImages);
+    void setUpShapeBox (WaveformBox& box,
+                        int column,
+                        juce::Rectangle<int> bounds,
+                        juce::Colour colour,
+                        const juce::StringArray& items,
+                        const juce::Array<float>& values);
+    void restyleGroups();
+    void placeCaptions();
+    void restoreLocks();
+
+    juce::Label& addCaption (juce::OwnedArray<juce::Label>& list, const juce::String& text);
+    void
+    setUpCaption (juce::Label& label, const juce::String& text, juce::Rectangle<int> bounds, const juce::Font& font);
+
+    juce::AudioProcessorParameter& parameter (int index) const;
+    int toggleParameterIndex (juce::Button* button) const;
+    int wavesParameterIndex (int column) const;
+    int snapshotWaveIndex (int column) const;
+    int snapshotShapeId (int column) const;
+
+    void takeSnapshot();
+    bool tryTakeSnapshot();
+
+    static void gestureWrite (juce::AudioProcessorParameter& p, float value);
+    static void plainWrite (juce::AudioProcessorParameter& p, float value);
+
+    //==============================================================================
+    AboutWindow aboutWindow;
+    SettingsWindow customVowelEditor;
+
+    GraphicsAdjustmentEffect graphicsEffect;
+
+    juce::Image background;
+    int backgroundVowelCount = -1;
+
+    juce::PopupMenu makerMenu, settingsMenu;
+    std::unique_ptr<corvel::SettingsSidePanel> settingsPanel;
+
+    struct HeaderImages
+    {
+        juce::Image prev, prevDown, next, nextDown, save, saveDown, remove, removeDown;
+        juce::Image random, randomDown, bell, bellLit, options, optionsDown, bypassOff, bypassOn;
+    };
+
+    HeaderImages headerImages;
+    juce::Label titleLabel { "pluginName" };
+    std::unique_ptr<juce::Drawable> logo;
+    corvel::CorvelTopBox leftHeaderBox, rightHeaderBox;
+    corvel::CorvelButton makerButton, prevButton, nextButton, saveButton, deleteButton, randomizerButton;
+    corvel::CorvelButton notificationsButton, optionsButton, bypassButton;
+
+    juce::Image knobStripA, knobStripB;
+    juce::Array<corvel::CorvelKnob*> knobs;
+
+    tessaui::ModulatedCorvelKnob emphasisKnob, driftKnob;
+    corvel::CorvelKnob smoothKnob, driftRangeKnob;
+    tessaui::ParameterValueBox polarityBox, vowelAmountBox;
+    std::array<tessaui::VerticalParameterSlider, 3> formantSliders;
+    std::array<tessaui::SectionBypassButton, 3> formantPowerButtons;
+    tessaui::ParameterValueBox genreBox;
+    tessaui::TextToggleButton editButton;
+    tessaui::ParameterValueBox spreadBox, sizeBox;
+    tessaui::TextToggleButton softClipButton;
+    corvel::CorvelKnob widthKnob, gainKnob, mixKnob;
+
+    juce::Image powerOffImage, powerOnImage;
+    juce::Array<corvel::CorvelButton*> buttons;
+
+    PadXY pad;
+    tessaui::MenuValueBox vowelMenu;
+    std::array<LfoColumnControls, 3> lfoColumns;
+    std::array<corvel::ValueBox, 10> vowelSlotBoxes;
+    std::array<int, 10> slotX {}, slotY {};
+    std::array<double, 10> slotAngle {};
+
+    juce::OwnedArray<juce::Label> captions, sectionTitles;
+    juce::Label emphasisCaption, driftCaption, polarityCaption, softClipCaption, genreCaption, vowelCaption;
+
+    // What the refresh last saw: the legacy rate bits, the Sync state of each column and
+    // the vowel count of the last full repaint.
+    int lastLegacyRateBits = -1;
+    std::array<int, 3> lastSyncState { -1, -1, -1 };
+    int lastRepaintVowelCount = -1;
+
+    juce::Random randomGenerator;
+    GlobalSettings settings;
+
+    TessaraAudioProcessor& processor;
+    EditorSnapshot snapshot;
+    TessaraProcessorEditor& editor;
+    juce::OpenGLContext openGLContext;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaraPluginWindow)
+};
