@@ -76,6 +76,10 @@ TessaraPluginWindow::TessaraPluginWindow (TessaraAudioProcessor& p, TessaraProce
     addChildComponent (customVowelEditor);
     customVowelEditor.setBounds (getLocalBounds());
     customVowelEditor.addActionListener (this);
+    addChildComponent (presetBrowser);
+    addChildComponent (notificationWindow);
+    notificationWindow.setAlwaysOnTop (true);
+    notificationWindow.setBounds (getLocalBounds());
 
     updateGraphicsAdjustment();
 }
@@ -88,6 +92,7 @@ TessaraPluginWindow::~TessaraPluginWindow()
     settingsPanel.reset();
     setComponentEffect (nullptr);
     setLookAndFeel (nullptr);
+    presetBox.setLookAndFeel (nullptr);
     makerMenu.setLookAndFeel (nullptr);
     settingsMenu.setLookAndFeel (nullptr);
 
@@ -263,8 +268,20 @@ void TessaraPluginWindow::buildHeader()
     setUpPush (prevButton, headerImages.prev, headerImages.prevDown, 390, 9, "Prev Preset");
     setUpPush (nextButton, headerImages.next, headerImages.nextDown, 390, 23, "Next Preset");
 
-    // The preset box fills the space between the step buttons and the preset actions.
-    const juce::Rectangle<int> presetBoxArea (nextButton.getRight(), 9, 202, 25);
+    // The preset box fills the space between the step buttons and the preset actions. It
+    // shows the browser's current preset, which follows the processor's.
+    addAndMakeVisible (presetBox);
+    presetBox.setBounds (nextButton.getRight(), 9, 202, 25);
+    presetBrowser.attachToPresetBox (
+        presetBox,
+        [this] { return getProcessorPresetPath(); },
+        [this] { loadBrowserPreset(); });
+    presetBrowser.syncCurrentPreset();
+    presetBox.setCurrentPreset (snapshot.presetName, false, false);
+    presetBox.setTitle ("Preset Box");
+    presetBox.setLookAndFeel (processor.getCorvelLookAndFeel());
+
+    const auto presetBoxArea = presetBox.getBounds();
     setUpPush (saveButton, headerImages.save, headerImages.saveDown, presetBoxArea.getRight() + 1, 9, "Save Preset");
     setUpPush (deleteButton,
                headerImages.remove,
@@ -282,6 +299,12 @@ void TessaraPluginWindow::buildHeader()
     setUpHeaderBox (rightHeaderBox, { 990, 8, 92, 29 });
     setUpPush (notificationsButton, headerImages.bell, headerImages.bellLit, 995, 12, "Notifications");
     notificationsButton.setToggleable (true);
+
+    addAndMakeVisible (unreadBadge);
+    unreadBadge.setBounds (notificationsButton.getX() + 12, notificationsButton.getY() - 3, 10, 20);
+    unreadBadge.setAmount (processor.getNotifications().getUnreadCount());
+    notificationWindow.setAnchor (notificationsButton.getX() + 19, notificationsButton.getY() + 3);
+
     setUpPush (optionsButton, headerImages.options, headerImages.optionsDown, 1025, 12, "Options");
 
     buttons.add (&bypassButton);
@@ -1245,16 +1268,35 @@ bool TessaraPluginWindow::tryTakeSnapshot()
     return changed;
 }
 
-void TessaraPluginWindow::refresh()
+void TessaraPluginWindow::refreshControlsFromParameters()
 {
-    const auto vowelSetupChanged = tryTakeSnapshot();
-
     for (auto* knob : knobs)
         knob->refreshFromParameter();
 
     for (auto* button : buttons)
         if (auto* p = button->getParameter())
             button->setToggleState (p->getValue() > 0.5f, juce::dontSendNotification);
+}
+
+juce::String TessaraPluginWindow::getProcessorPresetPath()
+{
+    const juce::ScopedLock sl (processor.getCallbackLock());
+    return processor.getEditorSnapshot().presetName;
+}
+
+void TessaraPluginWindow::loadBrowserPreset()
+{
+    const auto path = presetBrowser.getCurrentPresetPath();
+    presetBox.setCurrentPreset (path, false, false);
+    processor.loadPresetFile (path);
+    takeSnapshot();
+    refreshControlsFromParameters();
+}
+
+void TessaraPluginWindow::refresh()
+{
+    const auto vowelSetupChanged = tryTakeSnapshot();
+    refreshControlsFromParameters();
 
     polarityCaption.setText ("POLARITY", juce::dontSendNotification);
     genreCaption.setText ("GENRE", juce::dontSendNotification);
@@ -1306,6 +1348,14 @@ void TessaraPluginWindow::refresh()
     for (int column = 0; column < 3; ++column)
         if ((lfoColumns[(size_t) column].sync.getToggleState() ? 1 : 0) != lastSyncState[(size_t) column])
             updateLfoRateStep (column);
+
+    if (snapshot.presetName != presetBrowser.getCurrentPresetPath())
+    {
+        presetBrowser.syncCurrentPreset();
+        presetBox.setCurrentPreset (snapshot.presetName, false, false);
+    }
+
+    notificationsButton.setToggleState (notificationWindow.isVisible(), juce::dontSendNotification);
 
     if (! pad.isDragging() && ! aboutWindow.isVisible())
     {

@@ -12,7 +12,11 @@
 #include "editor/VerticalParameterSlider.h"
 #include "editor/WaveformBox.h"
 #include "engine/EditorSnapshot.h"
+#include "presets/ComboboxSubmenu.h"
+#include "presets/PresetBrowser.h"
+#include "services/CorvelTopNotificationAmount.h"
 #include "services/GlobalSettings.h"
+#include "services/NotificationWindow.h"
 #include "uikit/CorvelButton.h"
 #include "uikit/CorvelKnob.h"
 #include "uikit/CorvelTopBox.h"
@@ -89,6 +93,9 @@ public:
     /** One tick of the 16 ms refresh. */
     void refresh();
 
+    /** Loads the preset browser's current preset into the processor and shows it. */
+    void loadBrowserPreset();
+
     //==============================================================================
     /** The LFO columns, in the order of updateLfoRateStep. */
     enum Column
@@ -133,6 +140,11 @@ public:
     tessaui::ModulatedCorvelKnob& getDriftKnob() noexcept { return driftKnob; }
     SettingsWindow& getCustomVowelEditor() noexcept { return customVowelEditor; }
     AboutWindow& getAboutWindow() noexcept { return aboutWindow; }
+    corvel::NotificationWindow& getNotificationWindow() noexcept { return notificationWindow; }
+    corvel::CorvelTopNotificationAmount& getUnreadBadge() noexcept { return unreadBadge; }
+    corvel::ComboboxSubmenu& getPresetBox() noexcept { return presetBox; }
+    corvel::PresetBrowser& getPresetBrowser() noexcept { return presetBrowser; }
+    corvel::CorvelButton& getNotificationsButton() noexcept { return notificationsButton; }
     corvel::CorvelButton& getBypassButton() noexcept { return bypassButton; }
     corvel::CorvelButton& getOptionsButton() noexcept { return optionsButton; }
     juce::OpenGLContext& getOpenGLContext() noexcept { return openGLContext; }
@@ -207,6 +219,8 @@ private:
 
     void takeSnapshot();
     bool tryTakeSnapshot();
+    juce::String getProcessorPresetPath();
+    void refreshControlsFromParameters();
 
     static void gestureWrite (juce::AudioProcessorParameter& p, float value);
     static void plainWrite (juce::AudioProcessorParameter& p, float value);
@@ -214,6 +228,7 @@ private:
     //==============================================================================
     AboutWindow aboutWindow;
     SettingsWindow customVowelEditor;
+    corvel::NotificationWindow notificationWindow;
 
     GraphicsAdjustmentEffect graphicsEffect;
 
@@ -233,6 +248,8 @@ private:
     juce::Label titleLabel { "pluginName" };
     std::unique_ptr<juce::Drawable> logo;
     corvel::CorvelTopBox leftHeaderBox, rightHeaderBox;
+    corvel::CorvelTopNotificationAmount unreadBadge;
+    corvel::ComboboxSubmenu presetBox;
     corvel::CorvelButton makerButton, prevButton, nextButton, saveButton, deleteButton, randomizerButton;
     corvel::CorvelButton notificationsButton, optionsButton, bypassButton;
 
@@ -271,6 +288,7 @@ private:
 
     juce::Random randomGenerator;
     GlobalSettings settings;
+    corvel::PresetBrowser presetBrowser;
 
     TessaraAudioProcessor& processor;
     EditorSnapshot snapshot;

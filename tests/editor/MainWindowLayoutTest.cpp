@@ -319,3 +319,19 @@ TEST (MainWindowAcceleration, AttachesOpenGlOnlyWhenTheSettingSaysSo)
     wintest::EditorFixture fixture;
     EXPECT_EQ (fixture.window().getOpenGLContext().getTargetComponent(), &fixture.window());
 }
+
+TEST_F (MainWindowLayout, HeaderHoldsThePresetBoxAndTheUnreadBadge)
+{
+    auto& box = window.getPresetBox();
+    EXPECT_EQ (box.getBounds(), Rect (411, 9, 202, 25));
+    EXPECT_EQ (box.getTitle(), "Preset Box");
+    EXPECT_TRUE (box.isVisible());
+    EXPECT_EQ (box.getText(), "(Init)");
+
+    auto& badge = window.getUnreadBadge();
+    EXPECT_EQ (badge.getAmount(), fixture.processor.getNotifications().getUnreadCount());
+    EXPECT_EQ (badge.getPosition(), juce::Point<int> (1007, 9));
+
+    EXPECT_FALSE (window.getPresetBrowser().isVisible());
+    EXPECT_EQ (window.getPresetBrowser().getParentComponent(), &window);
+}

@@ -3,6 +3,7 @@
 // follows the engine's published position.
 
 #include "engine/ParameterIndex.h"
+#include "services/GlobalSettings.h"
 #include "uikit/CorvelInput.h"
 
 #include "WindowTestSupport.h"
@@ -303,4 +304,56 @@ TEST (RefreshLoopConcurrency, RefreshRunsAgainstAProcessingThread)
     window.refresh();
     EXPECT_EQ (window.getVowelMenu().getNumItems(), window.getSnapshot().vowelCount);
     EXPECT_EQ (window.getPad().getNumPoints(), juce::jlimit (2, 10, window.getSnapshot().vowelCount));
+}
+
+//==============================================================================
+TEST_F (RefreshLoop, PresetBoxAndBrowserFollowTheProcessorsPreset)
+{
+    const auto folder = GlobalSettings().getPresetsFolder().getChildFile ("User/Pads");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("Warm Pad.vlp");
+    ASSERT_EQ (fixture.processor.savePresetFile (file), juce::String());
+
+    // A host state naming another preset: the box and the browser follow within one tick.
+    fixture.processor.setCurrentPresetName (file.getFullPathName());
+    window.refresh();
+    EXPECT_EQ (window.getPresetBrowser().getCurrentPresetPath(), file.getFullPathName());
+    EXPECT_EQ (window.getPresetBox().getText(), "Warm Pad");
+}
+
+TEST_F (RefreshLoop, LoadingTheBrowsersPresetShowsItAtOnce)
+{
+    const auto file = GlobalSettings().getPresetsFolder().getChildFile ("Bright.vlp");
+    fixture.setFromHost (P::mix, 0.25f);
+    fixture.setFromHost (P::softClip, 0.0f);
+    ASSERT_EQ (fixture.processor.savePresetFile (file), juce::String());
+
+    fixture.setFromHost (P::mix, 0.9f);
+    fixture.setFromHost (P::softClip, 1.0f);
+    window.refresh();
+
+    window.getPresetBrowser().setCurrentPreset (file.getFullPathName());
+    window.loadBrowserPreset();
+
+    EXPECT_FLOAT_EQ (fixture.parameter (P::mix).getValue(), 0.25f);
+    EXPECT_NEAR (window.findKnob (P::mix)->getValue(), 0.25, 1.0e-6);
+    EXPECT_FALSE (window.getSoftClipButton().getToggleState());
+    EXPECT_EQ (window.getSnapshot().presetName, file.getFullPathName());
+    EXPECT_EQ (window.getPresetBox().getText(), "Bright");
+}
+
+TEST_F (RefreshLoop, NotificationsButtonShowsWhetherTheListIsOpen)
+{
+    auto& list = window.getNotificationWindow();
+    EXPECT_FALSE (list.isVisible());
+    EXPECT_TRUE (list.isAlwaysOnTop());
+    EXPECT_EQ (list.getBounds(), window.getLocalBounds());
+
+    list.setVisible (true);
+    window.refresh();
+    EXPECT_TRUE (window.getNotificationsButton().getToggleState());
+
+    list.setVisible (false);
+    window.refresh();
+    EXPECT_FALSE (window.getNotificationsButton().getToggleState());
 }
