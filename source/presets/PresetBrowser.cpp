@@ -1,6 +1,7 @@
 #include "presets/PresetBrowser.h"
 
 #include "presets/ComboboxSubmenu.h"
+#include "presets/NativePresetFileDialogs.h"
 #include "presets/PresetMetadata.h"
 #include "presets/PresetPaths.h"
 #include "uikit/MessageBoxes.h"
@@ -10,6 +11,7 @@ namespace corvel
 PresetBrowser::PresetBrowser()
     : library (settings.getSettingsFolder().getChildFile (settings.getProductName() + ".fav"),
                [this] { triggerAsyncUpdate(); })
+    , fileDialogs (std::make_unique<NativePresetFileDialogs>())
 {
 }
 
@@ -23,6 +25,11 @@ PresetBrowser::~PresetBrowser()
 void PresetBrowser::setPresetRoot (const juce::String& root)
 {
     library.setPresetRoot (root);
+}
+
+void PresetBrowser::setLocations (juce::Array<PresetLocation> locations)
+{
+    library.setLocations (std::move (locations));
 }
 
 void PresetBrowser::ensureDefaultLocation()
@@ -79,6 +86,13 @@ void PresetBrowser::handleAsyncUpdate()
         }
 
         clearMissingCurrentPreset();
+
+        if (bankToSelectAfterScan.isNotEmpty())
+        {
+            lists.setSelectedBank (bankToSelectAfterScan);
+            lists.setSelectedCategory ({});
+            bankToSelectAfterScan.clear();
+        }
     }
 
     refreshLists();
@@ -115,9 +129,16 @@ void PresetBrowser::refreshLists()
 
 void PresetBrowser::selectBank (const juce::String& bank)
 {
+    bankToSelectAfterScan.clear();
     lists.setSelectedBank (bank);
     lists.setSelectedCategory ({});
     refreshLists();
+}
+
+void PresetBrowser::selectBankAfterScan (const juce::String& bank)
+{
+    selectBank (bank);
+    bankToSelectAfterScan = bank;
 }
 
 void PresetBrowser::selectCategory (const juce::String& category)
@@ -306,6 +327,30 @@ const PresetEntry* PresetBrowser::getSelectedEntry() const
     }
 
     return nullptr;
+}
+
+void PresetBrowser::setStatusText (const juce::String& text)
+{
+    statusText = text;
+    repaint();
+}
+
+void PresetBrowser::exportPresets()
+{
+    bankArchives.exportPresets();
+}
+
+void PresetBrowser::importPresets()
+{
+    bankArchives.importPresets();
+}
+
+void PresetBrowser::setFileDialogs (std::unique_ptr<PresetFileDialogs> newDialogs)
+{
+    jassert (newDialogs != nullptr);
+
+    if (newDialogs != nullptr)
+        fileDialogs = std::move (newDialogs);
 }
 
 void PresetBrowser::showError (const juce::String& text)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "presets/BankArchives.h"
+#include "presets/PresetFileDialogs.h"
+#include "presets/PresetFileOperations.h"
 #include "presets/PresetLibrary.h"
 #include "presets/PresetLists.h"
 #include "services/GlobalSettings.h"
@@ -31,6 +34,9 @@ public:
         is a full one. */
     void setPresetRoot (const juce::String& root);
 
+    /** Replaces the locations to scan; the next scan is a full one. */
+    void setLocations (juce::Array<PresetLocation> locations);
+
     /** Uses the presets folder of the global settings when no location is set. */
     void ensureDefaultLocation();
 
@@ -54,6 +60,10 @@ public:
         text and the sort order; each refreshes the lists. */
     void selectBank (const juce::String& bank);
     void selectCategory (const juce::String& category);
+
+    /** Selects a bank with no category now and again when the running scan ends, so that
+        a bank the scan has yet to find stays selected. Choosing another bank cancels it. */
+    void selectBankAfterScan (const juce::String& bank);
     void setSearchText (const juce::String& text);
     void setSortOrder (int column, bool ascending);
 
@@ -97,6 +107,22 @@ public:
 
     /** The status line: the number of presets, or the last message. */
     const juce::String& getStatusText() const noexcept { return statusText; }
+    void setStatusText (const juce::String& text);
+
+    //==============================================================================
+    /** Creating, moving, renaming and deleting preset files and folders. */
+    PresetFileOperations& getFileOperations() noexcept { return fileOperations; }
+
+    /** Bank export and import as zip archives. */
+    BankArchives& getBankArchives() noexcept { return bankArchives; }
+
+    /** The toolbar's "Export presets" and "Import presets" commands. */
+    void exportPresets();
+    void importPresets();
+
+    /** The file choosers and the file browser the browser opens; tests put in their own. */
+    void setFileDialogs (std::unique_ptr<PresetFileDialogs> newDialogs);
+    PresetFileDialogs& getFileDialogs() noexcept { return *fileDialogs; }
 
     //==============================================================================
     static PresetMetadataInfo readPresetMetadata (const juce::File& file);
@@ -129,6 +155,10 @@ private:
     GlobalSettings settings;
     PresetLibrary library;
     PresetLists lists;
+    PresetFileOperations fileOperations { library, *this };
+    BankArchives bankArchives { library, fileOperations, *this, settings };
+    std::unique_ptr<PresetFileDialogs> fileDialogs;
+    juce::String bankToSelectAfterScan;
 
     juce::String currentPresetPath, currentPresetName, hostPresetPath;
     bool loading = false;

@@ -30,6 +30,12 @@ void PresetLibrary::setPresetRoot (const juce::String& root)
     resetScanFingerprint();
 }
 
+void PresetLibrary::setLocations (juce::Array<PresetLocation> newLocations)
+{
+    locations.setLocations (std::move (newLocations));
+    resetScanFingerprint();
+}
+
 void PresetLibrary::resetScanFingerprint()
 {
     fingerprintValid = false;
@@ -179,6 +185,20 @@ void PresetLibrary::setEntryMetadata (int entryIndex, const PresetMetadataInfo& 
     entry.rating = juce::jlimit (0, 5, info.rating);
     entry.tags = info.tags;
     entry.author = info.author;
+}
+
+void PresetLibrary::renameEntry (const juce::String& oldPath, const juce::String& newPath)
+{
+    const auto index = indexOfPath (oldPath);
+
+    if (index < 0)
+        return;
+
+    auto& entry = entries.getReference (index);
+    entry.path = newPath;
+    entry.name = PresetPaths::getPresetName (newPath);
+    entry.favouriteKey = locations.getFavouriteKey (newPath);
+    entry.isFavourite = favourites.contains (entry.favouriteKey);
 }
 
 void PresetLibrary::applyFavouriteFlags()

@@ -24,6 +24,10 @@ public:
 
     //==============================================================================
     void setPresetRoot (const juce::String& root);
+
+    /** Replaces the location list (the presets root stays); the next scan is a full one. */
+    void setLocations (juce::Array<PresetLocation> newLocations);
+
     const PresetLocations& getLocations() const noexcept { return locations; }
 
     /** Makes the next scan a full one. */
@@ -58,6 +62,9 @@ public:
 
     /** Replaces an entry's rating, tags and author in memory. */
     void setEntryMetadata (int entryIndex, const PresetMetadataInfo& info);
+
+    /** Gives the live entry of a renamed preset file its new path, name and favourite key. */
+    void renameEntry (const juce::String& oldPath, const juce::String& newPath);
 
     //==============================================================================
     const juce::StringArray& getFavourites() const noexcept { return favourites.getKeys(); }

@@ -58,4 +58,34 @@ FileStamp readFileStamp (const juce::String& path)
     const auto modified = (juce::int64) info.st_mtim.tv_sec * 1000 + (juce::int64) (info.st_mtim.tv_nsec / 1000000);
     return { modified, (juce::int64) info.st_size };
 }
+
+juce::File getChild (const juce::File& folder, const juce::String& name)
+{
+    if (folder.getFullPathName().isEmpty() || name.isEmpty() || name == "." || name == ".."
+        || name.containsAnyOf ("/\\"))
+        return {};
+
+    // Joined as text: getChildFile would take "~..." as the home folder.
+    const auto parent = folder.getFullPathName();
+    return juce::File (parent.endsWithChar ('/') ? parent + name : parent + "/" + name);
+}
+
+bool itemExists (const juce::File& file)
+{
+    struct stat info;
+    return file.getFullPathName().isNotEmpty() && ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0;
+}
+
+bool isSameItem (const juce::File& a, const juce::File& b)
+{
+    if (a.getFullPathName() == b.getFullPathName())
+        return true;
+
+    struct stat infoA, infoB;
+
+    return a.getFullPathName().isNotEmpty() && b.getFullPathName().isNotEmpty()
+           && ::lstat (a.getFullPathName().toRawUTF8(), &infoA) == 0
+           && ::lstat (b.getFullPathName().toRawUTF8(), &infoB) == 0 && infoA.st_dev == infoB.st_dev
+           && infoA.st_ino == infoB.st_ino;
+}
 } // namespace corvel::PresetPaths

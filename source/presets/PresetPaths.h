@@ -39,4 +39,16 @@ struct FileStamp
 };
 
 FileStamp readFileStamp (const juce::String& path);
+
+/** The item called name directly inside folder. The name is taken as it is (a leading
+    "~" names no home folder); an empty name, "." or ".." or a name holding a slash gives
+    an invalid file (empty path). */
+juce::File getChild (const juce::File& folder, const juce::String& name);
+
+/** True when something, a dangling link included, is at the path. */
+bool itemExists (const juce::File& file);
+
+/** True when both paths name the same item on disk (the same path, or on a file system
+    that ignores case, the same file under two spellings). */
+bool isSameItem (const juce::File& a, const juce::File& b);
 } // namespace corvel::PresetPaths
