@@ -1,5 +1,6 @@
 #include "presets/BankArchives.h"
 
+#include "presets/DeferredFileInputStream.h"
 #include "presets/PresetBrowser.h"
 #include "presets/PresetPaths.h"
 #include "services/Platform.h"
@@ -19,14 +20,12 @@ juce::StringArray splitPath (const juce::String& path)
     return parts;
 }
 
-/** The file an exported preset is read from: a link is followed to what it points at, so
-    that the archive holds the preset and not the link. */
-juce::File resolveLinks (juce::File file)
+/** The time to hand the archive builder so that the entry keeps t (to the two seconds its
+    format holds): the framework stores the seconds as they are where the format wants half
+    of them. */
+juce::Time toEntryTime (const juce::Time& t)
 {
-    for (int depth = 0; depth < 32 && file.isSymbolicLink(); ++depth)
-        file = file.getLinkedTarget();
-
-    return file;
+    return juce::Time (t.getYear(), t.getMonth(), t.getDayOfMonth(), t.getHours(), t.getMinutes(), t.getSeconds() / 2);
 }
 
 /** name, or name with a number before its extension when an entry of that name (in any
@@ -216,8 +215,12 @@ juce::Result BankArchives::writeArchive (const juce::StringArray& paths, const j
         if (name.isEmpty())
             continue;
 
-        // Two favourites "X.vlp" of different banks must not share one entry.
-        builder.addFile (resolveLinks (file), compressionLevel, makeUniqueEntryName (name, takenNames));
+        // Read through a link to the preset it points at; two favourites "X.vlp" of
+        // different banks must not share one entry.
+        builder.addEntry (new DeferredFileInputStream (file),
+                          compressionLevel,
+                          makeUniqueEntryName (name, takenNames),
+                          toEntryTime (file.getLastModificationTime()));
         ++count;
     }
 
@@ -320,8 +323,9 @@ ArchiveImportPlan BankArchives::planImport (const juce::File& root, const juce::
     if (! anyAtTopLevel && topNames.size() == 1)
         plan.topFolder = topNames[0];
 
-    plan.bank =
-        makeImportBankName (plan.topFolder.isNotEmpty() ? plan.topFolder : archive.getFileNameWithoutExtension());
+    // The file name up to its last dot: ".zip" leaves nothing, "..zip" a dot.
+    const auto fileName = archive.getFileName().upToLastOccurrenceOf (".", false, false);
+    plan.bank = makeImportBankName (plan.topFolder.isNotEmpty() ? plan.topFolder : fileName);
     plan.targetFolder = PresetPaths::getChild (root, plan.bank).getFullPathName();
     return plan;
 }

@@ -4,6 +4,12 @@ namespace corvel
 {
 void NativePresetFileDialogs::chooseFile (const FileChooserRequest& request, ChosenCallback chosen)
 {
+    // The chooser replaced never calls back: its caller hears "cancelled" instead, so that
+    // it can clean up (say, remove its temporary archive).
+    chooser.reset();
+    finish ({});
+
+    pending = std::move (chosen);
     chooser = std::make_unique<juce::FileChooser> (request.title,
                                                    request.initialFile,
                                                    request.filters,
@@ -11,12 +17,16 @@ void NativePresetFileDialogs::chooseFile (const FileChooserRequest& request, Cho
                                                    false,
                                                    request.parent);
 
-    chooser->launchAsync (request.flags,
-                          [chosen = std::move (chosen)] (const juce::FileChooser& finished)
-                          {
-                              if (chosen != nullptr)
-                                  chosen (finished.getResult());
-                          });
+    chooser->launchAsync (request.flags, [this] (const juce::FileChooser& finished) { finish (finished.getResult()); });
+}
+
+void NativePresetFileDialogs::finish (const juce::File& result)
+{
+    if (auto callback = std::move (pending))
+    {
+        pending = nullptr;
+        callback (result);
+    }
 }
 
 void NativePresetFileDialogs::revealFile (const juce::File& file)

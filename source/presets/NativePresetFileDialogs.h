@@ -4,7 +4,10 @@
 
 namespace corvel
 {
-/** The framework's own file chooser (the system's dialog where there is one) and reveal. */
+/**
+    The framework's own file chooser (the system's dialog where there is one) and reveal.
+    One chooser at a time: a new one answers the one still open as cancelled first.
+*/
 class NativePresetFileDialogs : public PresetFileDialogs
 {
 public:
@@ -14,7 +17,10 @@ public:
     void revealFile (const juce::File& file) override;
 
 private:
+    void finish (const juce::File& result);
+
     std::unique_ptr<juce::FileChooser> chooser;
+    ChosenCallback pending;
 
     JUCE_DECLARE_NON_COPYABLE (NativePresetFileDialogs)
 };

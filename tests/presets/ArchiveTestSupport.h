@@ -230,7 +230,11 @@ public:
             return false;
 
         juce::Component::getCurrentlyModalComponent()->exitModalState (result);
-        return pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 3000);
+        const auto closed = pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 3000);
+
+        // The box's callback comes as a message of its own.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        return closed;
     }
 
     juce::StringArray alerts;
