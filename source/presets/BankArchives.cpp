@@ -3,9 +3,11 @@
 #include "presets/DeferredFileInputStream.h"
 #include "presets/PresetBrowser.h"
 #include "presets/PresetPaths.h"
+#include "services/OutsideText.h"
 #include "services/Platform.h"
 #include "uikit/MessageBoxes.h"
 
+#include <cstring>
 #include <set>
 
 namespace corvel
@@ -593,11 +595,16 @@ juce::String BankArchives::sanitiseArchivePath (const juce::String& name)
 
 juce::String BankArchives::getPresetEntryPath (const juce::ZipFile::ZipEntry& entry, const juce::String& topFolder)
 {
+    // The framework keeps the name's bytes as they are, and its string functions read past
+    // the end of malformed UTF-8: the name is decoded again as outside text first.
+    const auto* rawName = entry.filename.toRawUTF8();
+    const auto name = PresetPaths::normalise (OutsideText::decode (rawName, std::strlen (rawName)));
+
     // A folder entry ends with a slash; cleaning the path would hide that.
-    if (entry.isSymbolicLink || PresetPaths::normalise (entry.filename).endsWithChar ('/'))
+    if (entry.isSymbolicLink || name.endsWithChar ('/'))
         return {};
 
-    auto parts = splitPath (sanitiseArchivePath (entry.filename));
+    auto parts = splitPath (sanitiseArchivePath (name));
 
     if (parts.isEmpty() || ! parts[parts.size() - 1].endsWithIgnoreCase (".vlp"))
         return {};

@@ -87,7 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     const auto& box = sandbox();
     box.resetRoot();
-    check (box.archive.replaceWithData (data, size));
+    {
+        // Written through a stream: replaceWithData would delete the file for no bytes.
+        check (box.archive.deleteFile());
+        juce::FileOutputStream out (box.archive);
+        check (out.openedOk() && out.write (data, size));
+    }
 
     const auto plan = corvel::BankArchives::planImport (box.root, box.archive);
     auto replacedBank = false;

@@ -16,6 +16,7 @@ struct RawZipEntry
     juce::String text; // stored uncompressed
     bool symbolicLink = false;
     juce::int64 claimedSize = -1; // the size the directory claims; -1: the true size
+    std::string rawName; // bytes to store as the name in place of name, UTF-8 or not
 };
 
 /** A zip archive written byte by byte, so that tests can give entries any name, make them
@@ -45,7 +46,7 @@ inline juce::MemoryBlock makeRawZip (const std::vector<RawZipEntry>& entries)
     for (const auto& entry : entries)
     {
         const auto data = entry.text.toStdString();
-        const auto name = entry.name.toStdString();
+        const auto name = entry.rawName.empty() ? entry.name.toStdString() : entry.rawName;
         const auto crc = crc32 (data.data(), data.size());
         const auto claimed = entry.claimedSize >= 0 ? entry.claimedSize : (juce::int64) data.size();
         const auto offset = (int) out.getPosition();

@@ -279,6 +279,21 @@ TEST_F (BankArchiveImport, PlansFollowTheArchivesFolders)
     EXPECT_FALSE (BankArchives::isImportPlanValid (plan (archive ("Missing.zip"))));
 }
 
+TEST_F (BankArchiveImport, NamesThatAreNoUtf8AreReadByteForByte)
+{
+    const auto zip = presettest::writeRawZip (archive ("Bytes.zip"),
+                                              { { {}, "<a/>", false, -1, "Bytes/Caf\xe9.vlp" },
+                                                { {}, "<b/>", false, -1, "Bytes/Cut\xe2\x82.vlp" },
+                                                { {}, "<c/>", false, -1, "Bytes/End.vlp\xe2" } });
+    const auto planned = plan (zip);
+    ASSERT_EQ (planned.bank, "Bytes");
+    ASSERT_TRUE (bankArchives().installArchive (zip, planned, false).wasOk());
+
+    EXPECT_EQ (presettest::listTree (file ("Bytes")),
+               juce::StringArray (juce::String::fromUTF8 ("Caf\xc3\xa9.vlp"),
+                                  juce::String::fromUTF8 ("Cut\xc3\xa2\xc2\x82.vlp")));
+}
+
 TEST_F (BankArchiveImport, ANewBankGetsOnlyItsPresetsWithTheirTimes)
 {
     const auto zip = presettest::writeRawZip (archive ("New.zip"),
