@@ -1,5 +1,7 @@
 #include "editor/SettingsWindow.h"
 
+#include "engine/TessaraAudioProcessor.h"
+
 namespace
 {
 constexpr float fontHeight = 11.5f;
@@ -42,23 +44,12 @@ int leadingInteger (const juce::String& text)
 
 const juce::StringArray& SettingsWindow::getDefaultNames()
 {
-    static const juce::StringArray defaults { "ah", "e", "ee", "u", "o", "i", "ae", "aw", "a", "er" };
-    return defaults;
+    return TessaraAudioProcessor::getDefaultVowelNames();
 }
 
 const SettingsWindow::Formants& SettingsWindow::getDefaultFormants()
 {
-    static const Formants defaults { { { 700, 1200, 2600 },
-                                       { 530, 1500, 2500 },
-                                       { 300, 1950, 2750 },
-                                       { 400, 720, 2500 },
-                                       { 350, 640, 2550 },
-                                       { 375, 1810, 2500 },
-                                       { 620, 1490, 2250 },
-                                       { 610, 1000, 2600 },
-                                       { 500, 1200, 2675 },
-                                       { 400, 1150, 2500 } } };
-    return defaults;
+    return TessaraAudioProcessor::getBuiltInFormants()[0]; // the Male voice
 }
 
 SettingsWindow::SettingsWindow()

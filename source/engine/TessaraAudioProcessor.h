@@ -148,6 +148,9 @@ public:
     /** The built-in formant tables of the Male, Female and Child voices (Custom starts as Male). */
     static const FormantTable& getBuiltInFormants() noexcept;
 
+    /** The ten vowel names every voice type starts with. */
+    static const juce::StringArray& getDefaultVowelNames();
+
     //==============================================================================
     // Formant model. Callers other than the audio thread hold the callback lock.
 

@@ -167,25 +167,9 @@ juce::PopupMenu& CorvelButton::buildMenu()
 
 void CorvelButton::handleMenuResult (int result)
 {
-    switch (result - firstMenuItemId)
-    {
-        case ParameterLockMenu::lockItem:
-            setLocked (true);
-            sendActionMessage (ParameterLockMenu::updateMessage);
-            break;
-        case ParameterLockMenu::unlockItem:
-            setLocked (false);
-            sendActionMessage (ParameterLockMenu::updateMessage);
-            break;
-        case ParameterLockMenu::lockAllItem:
-            sendActionMessage (ParameterLockMenu::lockAllMessage);
-            break;
-        case ParameterLockMenu::unlockAllItem:
-            sendActionMessage (ParameterLockMenu::unlockAllMessage);
-            break;
-        default:
-            break;
-    }
+    ParameterLockMenu::handleResult (result - firstMenuItemId,
+                                     *this,
+                                     [this] (bool shouldLock) { setLocked (shouldLock); });
 }
 
 void CorvelButton::mouseDown (const juce::MouseEvent& e)

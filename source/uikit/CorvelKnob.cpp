@@ -1,5 +1,7 @@
 #include "uikit/CorvelKnob.h"
 
+#include "uikit/ParameterLockMenu.h"
+
 #include "uikit/CorvelIcons.h"
 #include "uikit/CorvelInput.h"
 #include "uikit/CorvelKnobBubbles.h"
@@ -850,21 +852,8 @@ juce::PopupMenu CorvelKnob::buildMenu()
 
     if (lockEnabled)
     {
-        const auto iconColour = findColour (juce::Label::textColourId);
         juce::PopupMenu lockMenu;
-
-        if (locked)
-            lockMenu.addItem (juce::PopupMenu::Item (juce::translate ("Unlock"))
-                                  .setID (unlockItem)
-                                  .setImage (CorvelIcons::createLockIcon (true, iconColour)));
-        else
-            lockMenu.addItem (juce::PopupMenu::Item (juce::translate ("Lock"))
-                                  .setID (lockItem)
-                                  .setImage (CorvelIcons::createLockIcon (false, iconColour)));
-
-        lockMenu.addSeparator();
-        lockMenu.addItem (lockAllItem, juce::translate ("Lock All"));
-        lockMenu.addItem (unlockAllItem, juce::translate ("Unlock All"));
+        ParameterLockMenu::addItems (lockMenu, locked, lockItem, findColour (juce::Label::textColourId));
         menu.addSubMenu (juce::translate ("Parameter Lock"), lockMenu);
     }
 
@@ -873,28 +862,10 @@ juce::PopupMenu CorvelKnob::buildMenu()
 
 void CorvelKnob::handleMenuResult (int result)
 {
-    switch (result)
-    {
-        case editValueItem:
-            editValue();
-            break;
-        case lockItem:
-            setLocked (true);
-            sendActionMessage ("LockParameterUpdate");
-            break;
-        case unlockItem:
-            setLocked (false);
-            sendActionMessage ("LockParameterUpdate");
-            break;
-        case lockAllItem:
-            sendActionMessage ("LockParameterAll");
-            break;
-        case unlockAllItem:
-            sendActionMessage ("unLockParameterAll");
-            break;
-        default:
-            break;
-    }
+    if (result == editValueItem)
+        editValue();
+    else
+        ParameterLockMenu::handleResult (result - lockItem, *this, [this] (bool shouldLock) { setLocked (shouldLock); });
 }
 
 std::function<void (int)> CorvelKnob::makeMenuResultHandler()

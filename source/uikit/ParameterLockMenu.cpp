@@ -25,6 +25,28 @@ void ParameterLockMenu::addItems (juce::PopupMenu& menu, bool locked, int firstI
     menu.addItem (firstItemId + unlockAllItem, juce::translate ("Unlock All"));
 }
 
+bool ParameterLockMenu::handleResult (int offset,
+                                      juce::ActionBroadcaster& sender,
+                                      const std::function<void (bool)>& setLocked)
+{
+    switch (offset)
+    {
+        case lockItem:
+        case unlockItem:
+            setLocked (offset == lockItem);
+            sender.sendActionMessage (updateMessage);
+            return true;
+        case lockAllItem:
+            sender.sendActionMessage (lockAllMessage);
+            return true;
+        case unlockAllItem:
+            sender.sendActionMessage (unlockAllMessage);
+            return true;
+        default:
+            return false;
+    }
+}
+
 juce::PopupMenu::Options ParameterLockMenu::optionsAtMouse (juce::Component& target)
 {
     const auto mouse = CorvelInput::getMouseScreenPosition();

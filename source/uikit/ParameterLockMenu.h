@@ -31,6 +31,13 @@ struct ParameterLockMenu
     */
     static void addItems (juce::PopupMenu& menu, bool locked, int firstItemId, juce::Colour iconColour);
 
+    /**
+        Carries out a lock item chosen from the menu (offset = result - first item id):
+        locks or unlocks through setLocked and sends the matching message from sender.
+        Returns false for a result that is not a lock item.
+    */
+    static bool handleResult (int offset, juce::ActionBroadcaster& sender, const std::function<void (bool)>& setLocked);
+
     /** A kit menu for target: at the current mouse position, standard item height 24. */
     static juce::PopupMenu::Options optionsAtMouse (juce::Component& target);
 

@@ -164,25 +164,9 @@ juce::PopupMenu& ValueBox::buildMenu()
 
 void ValueBox::handleMenuResult (int result)
 {
-    switch (result - firstLockItemId)
-    {
-        case ParameterLockMenu::lockItem:
-            setLocked (true);
-            sendActionMessage (ParameterLockMenu::updateMessage);
-            break;
-        case ParameterLockMenu::unlockItem:
-            setLocked (false);
-            sendActionMessage (ParameterLockMenu::updateMessage);
-            break;
-        case ParameterLockMenu::lockAllItem:
-            sendActionMessage (ParameterLockMenu::lockAllMessage);
-            break;
-        case ParameterLockMenu::unlockAllItem:
-            sendActionMessage (ParameterLockMenu::unlockAllMessage);
-            break;
-        default:
-            break;
-    }
+    ParameterLockMenu::handleResult (result - firstLockItemId,
+                                     *this,
+                                     [this] (bool shouldLock) { setLocked (shouldLock); });
 }
 
 void ValueBox::handleItemMenuResult (int result)
