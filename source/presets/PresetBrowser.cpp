@@ -2,23 +2,149 @@
 
 #include "presets/ComboboxSubmenu.h"
 #include "presets/NativePresetFileDialogs.h"
+#include "presets/PresetBrowserPainter.h"
 #include "presets/PresetMetadata.h"
 #include "presets/PresetPaths.h"
 #include "uikit/MessageBoxes.h"
 
 namespace corvel
 {
+namespace
+{
+void styleLabel (juce::Label& label,
+                 const juce::String& text,
+                 float height,
+                 bool bold,
+                 juce::Justification justification)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setFont (juce::Font (height, bold ? juce::Font::bold : juce::Font::plain));
+    label.setJustificationType (justification);
+    label.setInterceptsMouseClicks (false, false);
+    label.setBorderSize ({});
+}
+
+void selectOrDeselect (juce::ListBox& list, int row)
+{
+    if (row >= 0)
+        list.selectRow (row);
+    else
+        list.deselectAllRows();
+}
+} // namespace
+
 PresetBrowser::PresetBrowser()
     : library (settings.getSettingsFolder().getChildFile (settings.getProductName() + ".fav"),
                [this] { triggerAsyncUpdate(); })
     , fileDialogs (std::make_unique<NativePresetFileDialogs>())
 {
+    settings.loadMakerSettings();
+    darkMode = settings.getMakerBool (darkModeKey, false);
+
+    setAlwaysOnTop (true);
+    setWantsKeyboardFocus (true);
+
+    styleLabel (title, "Preset Browser", 16.0f, true, juce::Justification::centredLeft);
+    addAndMakeVisible (title);
+
+    // The status line shows the preset count and the last message, right-aligned in the
+    // title row.
+    styleLabel (statusLine, {}, 12.0f, false, juce::Justification::centredRight);
+    statusLine.setMinimumHorizontalScale (1.0f);
+    addAndMakeVisible (statusLine);
+
+    const auto addListTitle = [this] (juce::Label& label, const juce::String& text)
+    {
+        styleLabel (label, text, 13.0f, true, juce::Justification::centredLeft);
+        addAndMakeVisible (label);
+    };
+
+    addListTitle (banksTitle, "BANKS");
+    addToolbarButton (addBankButton, {});
+    addToolbarButton (removeBankButton, {});
+    addToolbarButton (importButton, {});
+    addToolbarButton (exportButton, {});
+    addListTitle (categoriesTitle, "CATEGORIES");
+    addToolbarButton (addCategoryButton, {});
+    addToolbarButton (removeCategoryButton, {});
+    addListTitle (presetsTitle, "PRESETS");
+    addToolbarButton (assignButton, {});
+    addToolbarButton (deleteButton, {});
+
+    const auto addList =
+        [this] (juce::ListBox& list, const juce::String& name, juce::ListBoxModel& model, int rowHeight)
+    {
+        list.setName (name);
+        list.setModel (&model);
+        list.setRowHeight (rowHeight);
+        list.setOutlineThickness (0);
+        list.setMultipleSelectionEnabled (false);
+        list.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
+        list.setColour (juce::ListBox::outlineColourId, juce::Colours::transparentBlack);
+        addAndMakeVisible (list);
+    };
+
+    addList (banksList, "Banks", bankModel, bankRowHeight);
+    addList (categoriesList, "Categories", categoryModel, categoryRowHeight);
+    addList (presetsList, "Presets", presetModel, presetRowHeight);
+
+    closeButton.onClick = [this] { close(); };
+    addAndMakeVisible (closeButton);
+
+    darkModeButton.setClickingTogglesState (true);
+    addToolbarButton (darkModeButton, [this] { toggleDarkMode(); });
+    addToolbarButton (revealButton, {});
+
+    searchBox.setHidePlaceholderWhenFocused (true);
+    styleEditor (searchBox, true);
+    addAndMakeVisible (searchBox);
+
+    for (auto* editor : { &nameEditor, &inlineEditor })
+    {
+        editor->setSelectAllWhenFocused (true);
+        styleEditor (*editor, false);
+        addChildComponent (*editor);
+    }
+
+    for (auto* editor : { &searchBox, &nameEditor, &inlineEditor })
+        editor->addListener (this);
+
+    applyTheme();
 }
 
 PresetBrowser::~PresetBrowser()
 {
     stopTimer();
+
+    for (auto* editor : { &searchBox, &nameEditor, &inlineEditor })
+        editor->removeListener (this);
+
     stopScanner();
+
+    for (auto* list : { &banksList, &categoriesList, &presetsList })
+        list->setModel (nullptr);
+}
+
+void PresetBrowser::addToolbarButton (PresetBrowserIconButton& button, std::function<void()> command)
+{
+    button.onClick = std::move (command);
+    addAndMakeVisible (button);
+}
+
+void PresetBrowser::styleEditor (PresetBrowserMetadataEditor& editor, bool withHighlight)
+{
+    editor.setFont (juce::Font (12.0f));
+    editor.setJustification (juce::Justification::centredLeft);
+    editor.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    editor.setColour (juce::TextEditor::textColourId, theme.text);
+    editor.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    editor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
+
+    if (withHighlight)
+    {
+        editor.setColour (juce::TextEditor::highlightColourId, theme.selection);
+        editor.setColour (juce::TextEditor::highlightedTextColourId, theme.text);
+    }
 }
 
 //==============================================================================
@@ -51,6 +177,7 @@ void PresetBrowser::stopScanner()
 
 void PresetBrowser::rescan()
 {
+    endInlineEdit (true);
     stopScanner();
     ensureDefaultLocation();
     library.startScan();
@@ -122,9 +249,32 @@ void PresetBrowser::refreshLists()
 {
     rebuildBankRows();
     rebuildCategoryRowsAndFilter();
+    updateListContents();
 
-    statusText = juce::String (library.getEntries().size()) + (library.isScanComplete() ? " presets" : " found...");
+    selectOrDeselect (banksList, lists.findBankRow (lists.getSelectedBank()));
+    selectOrDeselect (categoriesList,
+                      lists.getSelectedCategory().isEmpty() ? -1 : lists.findCategoryRow (lists.getSelectedCategory()));
+    selectPresetRow (lists.getSelectedRow());
+
+    setStatusText (juce::String (library.getEntries().size()) + (library.isScanComplete() ? " presets" : " found..."));
     repaint();
+}
+
+void PresetBrowser::updateListContents()
+{
+    for (auto* list : { &banksList, &categoriesList, &presetsList })
+        list->updateContent();
+}
+
+void PresetBrowser::selectPresetRow (int row)
+{
+    selectOrDeselect (presetsList, row);
+}
+
+void PresetBrowser::setStatusText (const juce::String& text)
+{
+    statusText = text;
+    statusLine.setText (text, juce::dontSendNotification);
 }
 
 void PresetBrowser::selectBank (const juce::String& bank)
@@ -304,6 +454,9 @@ void PresetBrowser::setCurrentPreset (const juce::String& path)
     currentPresetPath = path;
     currentPresetName = PresetPaths::getPresetName (path);
     rebuildCategoryRowsAndFilter();
+    categoriesList.updateContent();
+    presetsList.updateContent();
+    selectPresetRow (lists.getSelectedRow());
 
     if (presetBox != nullptr)
         presetBox->setCurrentPreset ({}, false, false);
@@ -329,12 +482,6 @@ const PresetEntry* PresetBrowser::getSelectedEntry() const
     return nullptr;
 }
 
-void PresetBrowser::setStatusText (const juce::String& text)
-{
-    statusText = text;
-    repaint();
-}
-
 void PresetBrowser::exportPresets()
 {
     bankArchives.exportPresets();
@@ -355,7 +502,7 @@ void PresetBrowser::setFileDialogs (std::unique_ptr<PresetFileDialogs> newDialog
 
 void PresetBrowser::showError (const juce::String& text)
 {
-    statusText = text;
+    setStatusText (text);
 
     showMessageBox (this, errorTitle, text);
 }
@@ -416,4 +563,709 @@ juce::Result PresetBrowser::setPresetFavourite (int entryIndex, bool shouldBeFav
 
     return result;
 }
+//==============================================================================
+void PresetBrowser::setPreferredPanelSize (int width, int height)
+{
+    preferredPanelWidth = width;
+    preferredPanelHeight = height;
+}
+
+void PresetBrowser::open (std::function<void()> newLoadCallback)
+{
+    loadCallback = std::move (newLoadCallback);
+    open();
+}
+
+void PresetBrowser::open()
+{
+    ensureDefaultLocation();
+
+    if (auto* parent = getParentComponent())
+        setBounds (parent->getLocalBounds());
+
+    panel = PresetBrowserLayout::computePanel (getWidth(), getHeight(), preferredPanelWidth, preferredPanelHeight);
+    panelPosition = panel.getPosition();
+
+    rescan();
+    resized();
+    animator.fadeIn (this, fadeMs);
+
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+void PresetBrowser::close()
+{
+    endInlineEdit (true);
+
+    if (getAlpha() > 0.0f && isShowing())
+        animator.animateComponent (this, getBounds(), 0.0f, fadeMs, true, 1.0, 1.0);
+
+    setVisible (false);
+}
+
+//==============================================================================
+void PresetBrowser::resized()
+{
+    auto p = panel;
+
+    if (p.getWidth() <= 0 || p.getHeight() <= 0)
+        p = { panelPosition.x, panelPosition.y, preferredPanelWidth, preferredPanelHeight };
+
+    layout = PresetBrowserLayout::compute (p);
+
+    title.setBounds (layout.title);
+    statusLine.setBounds (layout.status);
+    closeButton.setBounds (layout.closeButton);
+    darkModeButton.setBounds (layout.darkModeButton);
+    searchBox.setBounds (layout.searchBox);
+
+    banksTitle.setBounds (layout.banksTitle);
+    categoriesTitle.setBounds (layout.categoriesTitle);
+    presetsTitle.setBounds (layout.presetsTitle);
+
+    addBankButton.setBounds (layout.addBank);
+    removeBankButton.setBounds (layout.removeBank);
+    importButton.setBounds (layout.importPresets);
+    exportButton.setBounds (layout.exportPresets);
+    addCategoryButton.setBounds (layout.addCategory);
+    removeCategoryButton.setBounds (layout.removeCategory);
+    assignButton.setBounds (layout.assignCategory);
+    deleteButton.setBounds (layout.deletePreset);
+    revealButton.setBounds (layout.revealPreset);
+
+    banksList.setBounds (layout.banksList);
+    categoriesList.setBounds (layout.categoriesList);
+    presetsList.setBounds (layout.presetsList);
+
+    columns.fitToWidth (presetsList.getWidth());
+}
+
+void PresetBrowser::paint (juce::Graphics& g)
+{
+    g.fillAll (theme.overlay);
+
+    const auto p = layout.panel;
+    g.setColour (theme.panelBackground);
+    g.fillRoundedRectangle (p.toFloat(), 9.0f);
+    g.setColour (theme.panelOutline);
+    g.drawRoundedRectangle (p.toFloat(), 9.0f, 1.0f);
+
+    g.setColour (theme.separator);
+    g.fillRect (p.getX(), p.getY() + PresetBrowserLayout::separatorY, p.getWidth(), 1);
+
+    for (const auto* list : { &categoriesList, &presetsList })
+    {
+        const auto top = list->getY() - 24;
+        g.fillRect (list->getX() - 12, top, 1, juce::jmax (p.getBottom() - 14 - top, 0));
+    }
+
+    paintHeaderRow (g);
+}
+
+void PresetBrowser::paintHeaderRow (juce::Graphics& g)
+{
+    PresetBrowserPainter::paintHeaderRow (g,
+                                          theme,
+                                          columns,
+                                          getHeaderArea(),
+                                          lists.getSortColumn(),
+                                          lists.isSortAscending());
+}
+
+juce::Rectangle<int> PresetBrowser::getHeaderArea() const
+{
+    return { presetsList.getX(), presetsTitle.getBottom(), presetsList.getWidth(), 24 };
+}
+
+int PresetBrowser::getColumnDividerAt (juce::Point<int> point) const
+{
+    if (! getHeaderArea().contains (point))
+        return -1;
+
+    return columns.getDividerAt (point.x - presetsList.getX());
+}
+
+//==============================================================================
+void PresetBrowser::applyTheme()
+{
+    theme = PresetBrowserTheme::forMode (darkMode);
+
+    title.setColour (juce::Label::textColourId, theme.title);
+
+    for (auto* label : { &statusLine, &banksTitle, &categoriesTitle, &presetsTitle })
+        label->setColour (juce::Label::textColourId, theme.mutedText);
+
+    searchBox.setPlaceholder ("Search", theme.placeholder());
+
+    if (nameEditor.isVisible() && nameEntryMode != 0)
+        nameEditor.setPlaceholder (nameEntryMode == 1 ? "New Bank" : "New Category", theme.placeholder());
+
+    for (auto* editor : { &searchBox, &nameEditor, &inlineEditor })
+    {
+        editor->setFieldColours (theme.fieldBackground, theme.fieldOutline, theme.fieldFocusOutline);
+        styleEditor (*editor, true);
+        editor->applyColourToAllText (theme.text, true);
+        editor->setColour (juce::CaretComponent::caretColourId, theme.text);
+        editor->repaint();
+    }
+
+    closeButton.setColours (theme.selection, theme.mutedText, theme.text);
+
+    for (auto* button : { &darkModeButton,
+                          &addBankButton,
+                          &removeBankButton,
+                          &importButton,
+                          &exportButton,
+                          &addCategoryButton,
+                          &removeCategoryButton,
+                          &assignButton,
+                          &deleteButton,
+                          &revealButton })
+        button->setColours (theme.selection, theme.mutedText, theme.text);
+
+    darkModeButton.setToggleState (darkMode, juce::dontSendNotification);
+
+    for (auto* list : { &banksList, &categoriesList, &presetsList })
+    {
+        list->getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId,
+                                                theme.mutedText.withMultipliedAlpha (0.5f));
+        list->repaint();
+    }
+
+    repaint();
+}
+
+void PresetBrowser::toggleDarkMode()
+{
+    darkMode = darkModeButton.getToggleState();
+    applyTheme();
+
+    settings.loadMakerSettings();
+    settings.setMakerBool (darkModeKey, darkMode);
+    settings.saveMakerSettings();
+}
+
+//==============================================================================
+void PresetBrowser::mouseMove (const juce::MouseEvent& e)
+{
+    setMouseCursor (getColumnDividerAt (e.getPosition()) >= 0 ? juce::MouseCursor::LeftRightResizeCursor
+                                                              : juce::MouseCursor::NormalCursor);
+}
+
+void PresetBrowser::mouseDown (const juce::MouseEvent& e)
+{
+    const auto position = e.getPosition();
+    const juce::Component::SafePointer<PresetBrowser> self (this);
+
+    // A press on the browser itself is always outside the editors, which are children.
+    if (inlineEditor.isVisible())
+        endInlineEdit (true);
+
+    if (self != nullptr && nameEditor.isVisible())
+        endNameEntry (true);
+
+    if (self == nullptr)
+        return;
+
+    const auto divider = getColumnDividerAt (position);
+
+    if (divider >= 0)
+    {
+        endInlineEdit (true);
+        columns.beginResize (divider, position.x);
+        setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
+        return;
+    }
+
+    if (getHeaderArea().contains (position))
+    {
+        sortByColumn (getColumnAt (position.x - presetsList.getX()));
+        return;
+    }
+
+    if (! layout.panel.contains (position))
+        close();
+}
+
+void PresetBrowser::mouseDrag (const juce::MouseEvent& e)
+{
+    if (columns.getResizeColumn() < 0)
+        return;
+
+    columns.dragResize (e.getPosition().x);
+    resized();
+    repaint();
+}
+
+void PresetBrowser::mouseUp (const juce::MouseEvent&)
+{
+    if (columns.getResizeColumn() < 0)
+        return;
+
+    columns.endResize();
+    setMouseCursor (juce::MouseCursor::NormalCursor);
+}
+
+void PresetBrowser::sortByColumn (int column)
+{
+    if (column < 0)
+        return;
+
+    if (column != lists.getSortColumn())
+        lists.setSort (column, true);
+    else
+        lists.setSort (column, ! lists.isSortAscending());
+
+    refreshLists();
+}
+
+bool PresetBrowser::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+
+    if (key.getKeyCode() == juce::KeyPress::escapeKey && ! mods.isShiftDown() && ! mods.isCtrlDown()
+        && ! mods.isAltDown())
+    {
+        close();
+        return true;
+    }
+
+    return false;
+}
+
+//==============================================================================
+void PresetBrowser::textEditorTextChanged (juce::TextEditor& editor)
+{
+    if (&editor == &searchBox)
+        setSearchText (searchBox.getText());
+}
+
+void PresetBrowser::textEditorReturnKeyPressed (juce::TextEditor& editor)
+{
+    if (&editor == &inlineEditor)
+        endInlineEdit (true);
+    else if (&editor == &nameEditor)
+        endNameEntry (true);
+}
+
+void PresetBrowser::textEditorEscapeKeyPressed (juce::TextEditor& editor)
+{
+    if (&editor == &inlineEditor)
+    {
+        endInlineEdit (false);
+    }
+    else if (&editor == &nameEditor)
+    {
+        endNameEntry (false);
+    }
+    else if (&editor == &searchBox)
+    {
+        searchBox.clear();
+        setSearchText ({});
+    }
+}
+
+//==============================================================================
+const PresetEntry* PresetBrowser::getRowEntry (int row) const
+{
+    const auto& filtered = lists.getFilteredIndices();
+
+    if (! juce::isPositiveAndBelow (row, filtered.size()))
+        return nullptr;
+
+    const auto index = filtered.getUnchecked (row);
+    const auto& entries = library.getEntries();
+    return juce::isPositiveAndBelow (index, entries.size()) ? &entries.getReference (index) : nullptr;
+}
+
+int PresetBrowser::findEntryIndex (int entryIndex, const juce::String& path) const
+{
+    const auto& entries = library.getEntries();
+
+    if (juce::isPositiveAndBelow (entryIndex, entries.size()) && entries.getReference (entryIndex).path == path)
+        return entryIndex;
+
+    return path.isNotEmpty() ? library.indexOfPath (path) : -1;
+}
+
+void PresetBrowser::beginInlineEdit (int row, int column)
+{
+    if (getRowEntry (row) == nullptr)
+        return;
+
+    endInlineEdit (true);
+
+    // The commit may have changed the lists.
+    const auto* entry = getRowEntry (row);
+
+    if (entry == nullptr)
+        return;
+
+    editEntry = lists.getFilteredIndices().getUnchecked (row);
+    editColumn = column;
+    editPath = entry->path;
+
+    if (! entry->editable)
+    {
+        editColumn = editEntry = -1;
+        editPath.clear();
+        showError (readOnlyError);
+        return;
+    }
+
+    const auto rowTop = row * presetsList.getRowHeight() - presetsList.getViewport()->getViewPositionY()
+                        + presetsList.getViewport()->getY();
+
+    inlineEditor.setBounds (presetsList.getX() + 3 + getColumnX (column),
+                            presetsList.getY() + 4 + rowTop,
+                            juce::jmax (columns.getWidth (column) - 6, 0),
+                            juce::jmax (presetsList.getRowHeight() - 8, 0));
+
+    const auto text = column == PresetTableColumns::nameColumn   ? entry->name
+                      : column == PresetTableColumns::tagsColumn ? entry->tags
+                                                                 : entry->author;
+    inlineEditor.setText (text, false);
+    inlineEditor.setVisible (true);
+    inlineEditor.toFront (false);
+    inlineEditor.grabKeyboardFocus();
+    inlineEditor.selectAll();
+}
+
+void PresetBrowser::endInlineEdit (bool commit)
+{
+    if (editColumn < 0)
+        return;
+
+    const auto text = inlineEditor.getText();
+    const auto column = editColumn;
+    const auto index = findEntryIndex (editEntry, editPath);
+
+    editColumn = editEntry = -1;
+    editPath.clear();
+    inlineEditor.setVisible (false);
+
+    if (! commit || index < 0)
+        return;
+
+    const auto& entry = library.getEntries().getReference (index);
+
+    if (! entry.editable)
+    {
+        showError (readOnlyError);
+        return;
+    }
+
+    if (column == PresetTableColumns::nameColumn)
+    {
+        const auto result = renameEntry (index, text);
+
+        if (result.failed() && result.getErrorMessage().isNotEmpty())
+            showError (result.getErrorMessage());
+
+        return;
+    }
+
+    PresetMetadataInfo info { entry.rating, entry.tags, entry.author };
+
+    if (column == PresetTableColumns::tagsColumn)
+        info.tags = text.trim();
+    else
+        info.author = text.trim();
+
+    const juce::File file (entry.path);
+    library.setEntryMetadata (index, info);
+    const auto result = writePresetMetadata (file, info);
+    library.refreshPresetSignature (file);
+    refreshLists();
+
+    if (result.failed())
+        setStatusText (result.getErrorMessage());
+}
+
+//==============================================================================
+int PresetBrowser::getRatingForX (int x) const noexcept
+{
+    const auto s = columns.getRatingDotsX();
+
+    if (x < s)
+        return 0;
+
+    for (int i = 0; i < 5; ++i)
+        if ((float) (s + 10 * i) + 7.5f > (float) x)
+            return i + 1;
+
+    return 5;
+}
+
+void PresetBrowser::beginRatingDrag (int row, int x)
+{
+    const auto* entry = getRowEntry (row);
+
+    if (entry == nullptr || getColumnAt (x) != PresetTableColumns::ratingColumn)
+        return;
+
+    if (! entry->editable)
+    {
+        showError (readOnlyError);
+        return;
+    }
+
+    ratingDragRow = row;
+    ratingDragPath = entry->path;
+    ratingChanged = false;
+    setRatingFromX (row, x, true);
+}
+
+void PresetBrowser::setRatingFromX (int row, int x, bool isClick)
+{
+    if (getRowEntry (row) == nullptr)
+        return;
+
+    const auto path = getRowEntry (row)->path;
+
+    endInlineEdit (true);
+    endNameEntry (true);
+
+    // Follow the preset, not the row: the commits above and the rebuilds below may move it.
+    setCurrentPreset (path);
+    row = lists.findFilteredRow (library, path);
+
+    if (row < 0)
+        return;
+
+    lists.setSelectedRow (row);
+    selectPresetRow (row);
+
+    if (ratingDragRow >= 0)
+        ratingDragRow = row;
+
+    const auto index = lists.getFilteredIndices().getUnchecked (row);
+    const auto& entry = library.getEntries().getReference (index);
+
+    if (! entry.editable)
+    {
+        showError (readOnlyError);
+        return;
+    }
+
+    auto rating = getRatingForX (x);
+
+    if (isClick && entry.rating == rating)
+        rating = 0;
+
+    rating = juce::jlimit (0, 5, rating);
+
+    if (rating == entry.rating)
+        return;
+
+    library.setEntryMetadata (index, { rating, entry.tags, entry.author });
+    presetsList.repaintRow (row);
+    ratingChanged = true;
+}
+
+void PresetBrowser::endRatingDrag()
+{
+    const auto changed = ratingDragRow >= 0 && ratingChanged;
+    const auto path = ratingDragPath;
+
+    ratingDragRow = -1;
+    ratingChanged = false;
+    ratingDragPath.clear();
+
+    if (! changed)
+        return;
+
+    auto result = juce::Result::ok();
+    const auto index = library.indexOfPath (path);
+
+    if (index >= 0)
+    {
+        const auto& entry = library.getEntries().getReference (index);
+        const juce::File file (entry.path);
+        result = writePresetMetadata (file, { entry.rating, entry.tags, entry.author });
+        library.refreshPresetSignature (file);
+    }
+
+    refreshLists();
+
+    if (result.failed())
+        setStatusText (result.getErrorMessage());
+}
+
+int PresetBrowser::getRatingDragRow() const noexcept
+{
+    return ratingDragRow;
+}
+
+//==============================================================================
+void PresetBrowser::beginNameEntry (int) {}
+
+void PresetBrowser::endNameEntry (bool)
+{
+    if (nameEntryMode == 0)
+        return;
+
+    nameEntryMode = 0;
+    nameEditor.setVisible (false);
+}
+
+juce::Result PresetBrowser::renameEntry (int, const juce::String&)
+{
+    return juce::Result::ok();
+}
+
+//==============================================================================
+int PresetBrowser::BankModel::getNumRows()
+{
+    return browser.lists.getBankRows().size();
+}
+
+void PresetBrowser::BankModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+{
+    const auto& rows = browser.lists.getBankRows();
+
+    if (! juce::isPositiveAndBelow (row, rows.size()))
+        return;
+
+    const auto& bank = rows.getReference (row);
+    PresetBrowserPainter::paintListRow (g,
+                                        browser.theme,
+                                        bank.name,
+                                        juce::String (bank.count),
+                                        width,
+                                        height,
+                                        selected,
+                                        bank.name == PresetNames::allPresets || bank.name == PresetNames::favourites);
+}
+
+void PresetBrowser::BankModel::listBoxItemClicked (int row, const juce::MouseEvent&)
+{
+    const auto& rows = browser.lists.getBankRows();
+
+    if (juce::isPositiveAndBelow (row, rows.size()))
+        browser.selectBank (rows.getReference (row).name);
+}
+
+int PresetBrowser::CategoryModel::getNumRows()
+{
+    return browser.lists.getCategoryRows().size();
+}
+
+void PresetBrowser::CategoryModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+{
+    const auto& rows = browser.lists.getCategoryRows();
+
+    if (! juce::isPositiveAndBelow (row, rows.size()))
+        return;
+
+    const auto& category = rows.getReference (row);
+    PresetBrowserPainter::paintListRow (g,
+                                        browser.theme,
+                                        category.name,
+                                        juce::String (category.count),
+                                        width,
+                                        height,
+                                        selected,
+                                        false);
+}
+
+void PresetBrowser::CategoryModel::listBoxItemClicked (int row, const juce::MouseEvent&)
+{
+    const auto& rows = browser.lists.getCategoryRows();
+
+    if (! juce::isPositiveAndBelow (row, rows.size()))
+        return;
+
+    const auto name = rows.getReference (row).name;
+    browser.selectCategory (browser.lists.getSelectedCategory() == name ? juce::String() : name);
+}
+
+int PresetBrowser::PresetModel::getNumRows()
+{
+    return browser.lists.getFilteredIndices().size();
+}
+
+void PresetBrowser::PresetModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+{
+    if (const auto* entry = browser.getRowEntry (row))
+        PresetBrowserPainter::paintPresetRow (g, browser.theme, browser.columns, *entry, row, width, height, selected);
+}
+
+juce::Component* PresetBrowser::PresetModel::refreshComponentForRow (int row, bool, juce::Component* existing)
+{
+    if (auto* hit = dynamic_cast<PresetRatingHitComponent*> (existing))
+    {
+        hit->setRow (row);
+        return hit;
+    }
+
+    // The list box owns what it is given.
+    std::unique_ptr<juce::Component> discarded (existing);
+    auto hit = std::make_unique<PresetRatingHitComponent> (browser);
+    hit->setRow (row);
+    return hit.release();
+}
+
+void PresetBrowser::PresetModel::listBoxItemClicked (int row, const juce::MouseEvent& e)
+{
+    const auto* entry = browser.getRowEntry (row);
+
+    if (entry == nullptr)
+        return;
+
+    if (e.x < PresetTableColumns::starWidth)
+    {
+        // The selection stays: refreshLists selects the selected row again.
+        browser.setPresetFavourite (browser.lists.getFilteredIndices().getUnchecked (row), ! entry->isFavourite);
+        return;
+    }
+
+    const auto column = browser.getColumnAt (e.x);
+
+    if (column == PresetTableColumns::ratingColumn)
+        return; // the rating hit component has it
+
+    browser.setCurrentPreset (entry->path);
+    browser.lists.setSelectedRow (row);
+    browser.selectPresetRow (row);
+
+    if (column == PresetTableColumns::tagsColumn || column == PresetTableColumns::authorColumn)
+        return;
+
+    browser.loadSelectedPreset();
+}
+
+void PresetBrowser::PresetModel::listBoxItemDoubleClicked (int row, const juce::MouseEvent& e)
+{
+    const auto column = browser.getColumnAt (e.x);
+
+    if (column == PresetTableColumns::nameColumn || column == PresetTableColumns::tagsColumn
+        || column == PresetTableColumns::authorColumn)
+        browser.beginInlineEdit (row, column);
+}
+
+void PresetBrowser::PresetRatingHitComponent::mouseDown (const juce::MouseEvent& e)
+{
+    browser.beginRatingDrag (row, e.x);
+}
+
+void PresetBrowser::PresetRatingHitComponent::mouseDrag (const juce::MouseEvent& e)
+{
+    const auto dragRow = browser.getRatingDragRow();
+
+    if (browser.getRowEntry (dragRow) != nullptr)
+        browser.setRatingFromX (dragRow, e.x, false);
+}
+
+void PresetBrowser::PresetRatingHitComponent::mouseUp (const juce::MouseEvent&)
+{
+    browser.endRatingDrag();
+}
+
+bool PresetBrowser::PresetRatingHitComponent::hitTest (int x, int)
+{
+    return browser.getRowEntry (row) != nullptr && browser.getColumnAt (x) == PresetTableColumns::ratingColumn;
+}
+
 } // namespace corvel

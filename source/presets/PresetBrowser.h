@@ -1,10 +1,16 @@
 #pragma once
 
 #include "presets/BankArchives.h"
+#include "presets/PresetBrowserCloseButton.h"
+#include "presets/PresetBrowserIconButton.h"
+#include "presets/PresetBrowserLayout.h"
+#include "presets/PresetBrowserMetadataEditor.h"
+#include "presets/PresetBrowserTheme.h"
 #include "presets/PresetFileDialogs.h"
 #include "presets/PresetFileOperations.h"
 #include "presets/PresetLibrary.h"
 #include "presets/PresetLists.h"
+#include "presets/PresetTableColumns.h"
 #include "services/GlobalSettings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,13 +27,172 @@ class ComboboxSubmenu;
     bank, category and preset lists, follows the host's current preset and steps through
     the presets for the header's preset box.
 
+    The view is an overlay that covers its parent: it dims the window and shows a
+    centred rounded panel with the BANKS and CATEGORIES lists, the preset table (NAME,
+    RATING, TAGS, AUTHOR), a search box and the toolbar, in a light or a dark look. It
+    stays hidden until opened.
+
     Everything here runs on the message thread; only the scan itself runs elsewhere.
 */
-class PresetBrowser : public juce::Component, private juce::AsyncUpdater, private juce::Timer
+class PresetBrowser : public juce::Component,
+                      private juce::AsyncUpdater,
+                      private juce::Timer,
+                      private juce::TextEditor::Listener
 {
 public:
+    /** The BANKS list: one row per bank with its preset count. */
+    class BankModel : public juce::ListBoxModel
+    {
+    public:
+        explicit BankModel (PresetBrowser& owner)
+            : browser (owner)
+        {
+        }
+        int getNumRows() override;
+        void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
+        void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+
+    private:
+        PresetBrowser& browser;
+    };
+
+    /** The CATEGORIES list of the selected bank; a second click clears the filter. */
+    class CategoryModel : public juce::ListBoxModel
+    {
+    public:
+        explicit CategoryModel (PresetBrowser& owner)
+            : browser (owner)
+        {
+        }
+        int getNumRows() override;
+        void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
+        void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+
+    private:
+        PresetBrowser& browser;
+    };
+
+    /** The preset table: the filtered presets in display order. */
+    class PresetModel : public juce::ListBoxModel
+    {
+    public:
+        explicit PresetModel (PresetBrowser& owner)
+            : browser (owner)
+        {
+        }
+        int getNumRows() override;
+        void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
+        juce::Component* refreshComponentForRow (int row, bool selected, juce::Component* existing) override;
+        void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+        void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
+
+    private:
+        PresetBrowser& browser;
+    };
+
+    /** Lies over every table row and takes the mouse only over the RATING column. */
+    class PresetRatingHitComponent : public juce::Component
+    {
+    public:
+        explicit PresetRatingHitComponent (PresetBrowser& owner)
+            : browser (owner)
+        {
+        }
+        void setRow (int newRow) noexcept { row = newRow; }
+        int getRow() const noexcept { return row; }
+
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseDrag (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        bool hitTest (int x, int y) override;
+
+    private:
+        PresetBrowser& browser;
+        int row = -1;
+    };
+
     PresetBrowser();
     ~PresetBrowser() override;
+
+    //==============================================================================
+    /** Shows the browser over its whole parent and rescans; loadCallback replaces the
+        stored load callback. */
+    void open (std::function<void()> newLoadCallback);
+
+    /** Opens with the load callback given before (at attachToPresetBox or the last open). */
+    void open();
+
+    /** Commits an open cell edit, fades the browser out and hides it. */
+    void close();
+
+    /** The panel size wanted at the next open (kept inside the browser's bounds). */
+    void setPreferredPanelSize (int width, int height);
+    int getPreferredPanelWidth() const noexcept { return preferredPanelWidth; }
+    int getPreferredPanelHeight() const noexcept { return preferredPanelHeight; }
+
+    /** The panel in the browser's coordinates (empty before the first open). */
+    juce::Rectangle<int> getPanel() const noexcept { return panel; }
+    const PresetBrowserLayout& getLayout() const noexcept { return layout; }
+
+    /** Applies the light or dark colour set (darkMode) to every child. */
+    void applyTheme();
+    bool isDarkMode() const noexcept { return darkMode; }
+    const PresetBrowserTheme& getTheme() const noexcept { return theme; }
+
+    /** The dark-mode button's command: follows the button's state and stores it as the
+        maker-wide setting "VL-DarkMode". */
+    void toggleDarkMode();
+
+    //==============================================================================
+    /** Column geometry of the preset table (x from the table's left edge). */
+    int getColumnX (int column) const noexcept { return columns.getColumnX (column); }
+    int getColumnAt (int x) const noexcept { return columns.getColumnAt (x); }
+
+    /** The header divider at a point in the browser's coordinates, or -1. */
+    int getColumnDividerAt (juce::Point<int> point) const;
+
+    const PresetTableColumns& getColumns() const noexcept { return columns; }
+
+    /** Opens the cell editor over NAME, TAGS or AUTHOR of a table row (committing any
+        edit already open). */
+    void beginInlineEdit (int row, int column);
+
+    /** Closes the cell editor; with commit its text is written to the preset. */
+    void endInlineEdit (bool commit);
+    bool isInlineEditing() const noexcept { return editColumn >= 0; }
+    int getInlineEditColumn() const noexcept { return editColumn; }
+
+    /** Paints the preset table's header row (the browser's paint calls it last). */
+    void paintHeaderRow (juce::Graphics&);
+
+    //==============================================================================
+    /** The rating edit of the RATING column: a press sets the rating under x (a press on
+        the current rating clears it), a drag follows the mouse, and the release writes
+        the file once. */
+    void beginRatingDrag (int row, int x);
+    void setRatingFromX (int row, int x, bool isClick);
+    void endRatingDrag();
+
+    /** The rating the RATING column gives for an x in the table. */
+    int getRatingForX (int x) const noexcept;
+    int getRatingDragRow() const noexcept;
+
+    //==============================================================================
+    /** Names a new bank (mode 1) or category (mode 2) in the name editor over the list's
+        title; Return or a press elsewhere creates it, Escape drops it. */
+    void beginNameEntry (int mode);
+    void endNameEntry (bool commit);
+    int getNameEntryMode() const noexcept { return nameEntryMode; }
+
+    //==============================================================================
+    /** The children, for the owner's tests and accessibility. */
+    juce::ListBox& getBanksList() noexcept { return banksList; }
+    juce::ListBox& getCategoriesList() noexcept { return categoriesList; }
+    juce::ListBox& getPresetsList() noexcept { return presetsList; }
+    PresetBrowserMetadataEditor& getSearchBox() noexcept { return searchBox; }
+    PresetBrowserMetadataEditor& getNameEditor() noexcept { return nameEditor; }
+    PresetBrowserMetadataEditor& getInlineEditor() noexcept { return inlineEditor; }
+    juce::Label& getStatusLine() noexcept { return statusLine; }
 
     //==============================================================================
     /** Makes root the one location to scan (no location for an empty root); the next scan
@@ -146,11 +311,38 @@ public:
     static inline const juce::String readOnlyError { "Factory presets cannot be edited" };
     static inline const juce::String noPresetError { "Select a preset first" };
     static constexpr int syncIntervalMs = 100;
+    static constexpr int fadeMs = 35;
+    static constexpr int bankRowHeight = 30;
+    static constexpr int categoryRowHeight = 28;
+    static constexpr int presetRowHeight = 30;
+    static inline const juce::String darkModeKey { "VL-DarkMode" };
+
+    //==============================================================================
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void resized() override;
 
 private:
     void handleAsyncUpdate() override;
     void timerCallback() override;
+    void textEditorTextChanged (juce::TextEditor&) override;
+    void textEditorReturnKeyPressed (juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override;
+
     void clearMissingCurrentPreset();
+    void updateListContents();
+    void selectPresetRow (int row);
+    void sortByColumn (int column);
+    void styleEditor (PresetBrowserMetadataEditor&, bool withHighlight);
+    void addToolbarButton (PresetBrowserIconButton&, std::function<void()> command);
+    juce::Rectangle<int> getHeaderArea() const;
+    int findEntryIndex (int entryIndex, const juce::String& path) const;
+    const PresetEntry* getRowEntry (int row) const;
+    juce::Result renameEntry (int entryIndex, const juce::String& newName);
 
     GlobalSettings settings;
     PresetLibrary library;
@@ -168,6 +360,44 @@ private:
     juce::Component::SafePointer<ComboboxSubmenu> presetBox;
     std::function<juce::String()> currentPresetPathCallback;
     std::function<void()> loadCallback;
+
+    //==============================================================================
+    // The view.
+    bool darkMode = false;
+    PresetBrowserTheme theme = PresetBrowserTheme::light();
+    int preferredPanelWidth = 760, preferredPanelHeight = 330;
+    juce::Point<int> panelPosition { 1, 1 };
+    juce::Rectangle<int> panel;
+    PresetBrowserLayout layout;
+
+    PresetTableColumns columns;
+    int editColumn = -1, editEntry = -1;
+    juce::String editPath; // the edited preset, in case the entries change meanwhile
+
+    int nameEntryMode = 0;
+    int ratingDragRow = -1;
+    bool ratingChanged = false;
+    juce::String ratingDragPath;
+
+    juce::Label title, statusLine, banksTitle, categoriesTitle, presetsTitle;
+    PresetBrowserCloseButton closeButton { "Close preset browser" };
+    PresetBrowserIconButton darkModeButton { "Toggle preset browser dark mode", PresetBrowserIconButton::themeIcon };
+    PresetBrowserIconButton addBankButton { "Add bank", PresetBrowserIconButton::addIcon };
+    PresetBrowserIconButton removeBankButton { "Remove bank", PresetBrowserIconButton::removeIcon };
+    PresetBrowserIconButton importButton { "Import presets", PresetBrowserIconButton::importIcon };
+    PresetBrowserIconButton exportButton { "Export presets", PresetBrowserIconButton::exportIcon };
+    PresetBrowserIconButton addCategoryButton { "Add category", PresetBrowserIconButton::addIcon };
+    PresetBrowserIconButton removeCategoryButton { "Remove category", PresetBrowserIconButton::removeIcon };
+    PresetBrowserIconButton assignButton { "Assign category", PresetBrowserIconButton::assignIcon };
+    PresetBrowserIconButton deleteButton { "Delete preset", PresetBrowserIconButton::deleteIcon };
+    PresetBrowserIconButton revealButton { "Show preset in folder", PresetBrowserIconButton::revealIcon };
+    PresetBrowserMetadataEditor searchBox { "Search" }, nameEditor { "Name" }, inlineEditor { "Cell" };
+
+    BankModel bankModel { *this };
+    CategoryModel categoryModel { *this };
+    PresetModel presetModel { *this };
+    juce::ListBox banksList, categoriesList, presetsList;
+    juce::ComponentAnimator animator;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowser)
 };

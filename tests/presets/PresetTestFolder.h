@@ -3,6 +3,8 @@
 #include "presets/PresetBrowser.h"
 #include "presets/PresetLibrary.h"
 
+#include "support/UiTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,11 +14,6 @@
 
 namespace juce
 {
-inline void PrintTo (const StringArray& array, std::ostream* os)
-{
-    *os << "{ \"" << array.joinIntoString ("\", \"") << "\" }";
-}
-
 inline void PrintTo (const Array<corvel::PresetListRow>& rows, std::ostream* os)
 {
     *os << "{";
