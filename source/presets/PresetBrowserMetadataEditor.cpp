@@ -2,8 +2,8 @@
 
 namespace corvel
 {
-PresetBrowserMetadataEditor::PresetBrowserMetadataEditor (const juce::String& componentName)
-    : juce::TextEditor (componentName)
+PresetBrowserMetadataEditor::PresetBrowserMetadataEditor (const juce::String& editorName)
+    : juce::TextEditor (editorName)
 {
 }
 

@@ -15,7 +15,7 @@ namespace corvel
 class PresetBrowserMetadataEditor : public juce::TextEditor
 {
 public:
-    explicit PresetBrowserMetadataEditor (const juce::String& componentName = {});
+    explicit PresetBrowserMetadataEditor (const juce::String& editorName = {});
     ~PresetBrowserMetadataEditor() override;
 
     /** Sets the text drawn while the field is empty (the framework's own empty text is cleared). */
