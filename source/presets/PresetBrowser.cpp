@@ -60,16 +60,16 @@ PresetBrowser::PresetBrowser()
     };
 
     addListTitle (banksTitle, "BANKS");
-    addToolbarButton (addBankButton, {});
-    addToolbarButton (removeBankButton, {});
-    addToolbarButton (importButton, {});
-    addToolbarButton (exportButton, {});
+    addToolbarButton (addBankButton, [this] { beginNameEntry (1); });
+    addToolbarButton (removeBankButton, [this] { removeBank(); });
+    addToolbarButton (importButton, [this] { importPresets(); });
+    addToolbarButton (exportButton, [this] { exportPresets(); });
     addListTitle (categoriesTitle, "CATEGORIES");
-    addToolbarButton (addCategoryButton, {});
-    addToolbarButton (removeCategoryButton, {});
+    addToolbarButton (addCategoryButton, [this] { beginNameEntry (2); });
+    addToolbarButton (removeCategoryButton, [this] { removeCategory(); });
     addListTitle (presetsTitle, "PRESETS");
-    addToolbarButton (assignButton, {});
-    addToolbarButton (deleteButton, {});
+    addToolbarButton (assignButton, [this] { showMoveToMenu(); });
+    addToolbarButton (deleteButton, [this] { deleteSelectedPreset(); });
 
     const auto addList =
         [this] (juce::ListBox& list, const juce::String& name, juce::ListBoxModel& model, int rowHeight)
@@ -93,7 +93,7 @@ PresetBrowser::PresetBrowser()
 
     darkModeButton.setClickingTogglesState (true);
     addToolbarButton (darkModeButton, [this] { toggleDarkMode(); });
-    addToolbarButton (revealButton, {});
+    addToolbarButton (revealButton, [this] { revealSelectedPreset(); });
 
     searchBox.setHidePlaceholderWhenFocused (true);
     styleEditor (searchBox, true);
@@ -220,6 +220,12 @@ void PresetBrowser::handleAsyncUpdate()
             lists.setSelectedCategory ({});
             bankToSelectAfterScan.clear();
         }
+
+        if (categoryToSelectAfterScan.isNotEmpty())
+        {
+            lists.setSelectedCategory (categoryToSelectAfterScan);
+            categoryToSelectAfterScan.clear();
+        }
     }
 
     refreshLists();
@@ -280,6 +286,7 @@ void PresetBrowser::setStatusText (const juce::String& text)
 void PresetBrowser::selectBank (const juce::String& bank)
 {
     bankToSelectAfterScan.clear();
+    categoryToSelectAfterScan.clear();
     lists.setSelectedBank (bank);
     lists.setSelectedCategory ({});
     refreshLists();
@@ -291,8 +298,15 @@ void PresetBrowser::selectBankAfterScan (const juce::String& bank)
     bankToSelectAfterScan = bank;
 }
 
+void PresetBrowser::selectCategoryAfterScan (const juce::String& category)
+{
+    selectCategory (category);
+    categoryToSelectAfterScan = category;
+}
+
 void PresetBrowser::selectCategory (const juce::String& category)
 {
+    categoryToSelectAfterScan.clear();
     lists.setSelectedCategory (category);
     refreshLists();
 }
@@ -484,11 +498,13 @@ const PresetEntry* PresetBrowser::getSelectedEntry() const
 
 void PresetBrowser::exportPresets()
 {
+    finishOpenEdits();
     bankArchives.exportPresets();
 }
 
 void PresetBrowser::importPresets()
 {
+    finishOpenEdits();
     bankArchives.importPresets();
 }
 
@@ -1099,20 +1115,384 @@ int PresetBrowser::getRatingDragRow() const noexcept
 }
 
 //==============================================================================
-void PresetBrowser::beginNameEntry (int) {}
+void PresetBrowser::finishOpenEdits()
+{
+    endInlineEdit (true);
+    endNameEntry (false);
+}
 
-void PresetBrowser::endNameEntry (bool)
+void PresetBrowser::beginNameEntry (int mode)
+{
+    finishOpenEdits();
+
+    if (mode == 2 && ! isSelectedBankEditable())
+    {
+        showError (noEditableBankError);
+        return;
+    }
+
+    nameEntryMode = mode;
+    nameEditor.setText ({}, false);
+    nameEditor.setPlaceholder (mode == 1 ? "New Bank" : "New Category", theme.placeholder());
+
+    const auto& listTitle = mode == 1 ? banksTitle : categoriesTitle;
+    const auto& addButton = mode == 1 ? addBankButton : addCategoryButton;
+    const auto t = listTitle.getBounds();
+    const auto a = addButton.getX();
+
+    nameEditor.setBounds (juce::jmin (a - 4, t.getX()),
+                          t.getY() + 1,
+                          juce::jmax (a - 4 - t.getX(), 0),
+                          juce::jmax (t.getHeight() - 2, 0));
+    nameEditor.setVisible (true);
+    nameEditor.toFront (false);
+    nameEditor.grabKeyboardFocus();
+    nameEditor.selectAll();
+}
+
+void PresetBrowser::endNameEntry (bool commit)
 {
     if (nameEntryMode == 0)
         return;
 
+    const auto text = nameEditor.getText().trim();
+    const auto mode = nameEntryMode;
     nameEntryMode = 0;
     nameEditor.setVisible (false);
+
+    if (! commit || text.isEmpty())
+        return;
+
+    if (mode == 1)
+    {
+        const auto target = makeFolderTarget (text, {});
+        const auto result = fileOperations.createFolder (target, true, true);
+
+        if (result.failed())
+            showError (result.getErrorMessage());
+        else
+            selectBankAfterScan (target.bank);
+
+        return;
+    }
+
+    if (! isSelectedBankEditable())
+    {
+        showError (noEditableBankError);
+        return;
+    }
+
+    const auto target = makeFolderTarget (lists.getSelectedBank(), text);
+    const auto result = fileOperations.createFolder (target, true, true);
+
+    if (result.failed())
+        showError (result.getErrorMessage());
+    else
+        selectCategoryAfterScan (target.category);
 }
 
-juce::Result PresetBrowser::renameEntry (int, const juce::String&)
+bool PresetBrowser::isSelectedBankEditable() const
 {
-    return juce::Result::ok();
+    const auto& bank = lists.getSelectedBank();
+    return bank.isNotEmpty() && fileOperations.isBankEditable (bank);
+}
+
+PresetFolderTarget PresetBrowser::makeFolderTarget (const juce::String& bank, const juce::String& category) const
+{
+    return fileOperations.makeFolderTarget (bank, category);
+}
+
+juce::String PresetBrowser::checkTargetFolder (const PresetFolderTarget& target)
+{
+    return PresetFileOperations::checkTargetFolder (target);
+}
+
+//==============================================================================
+void PresetBrowser::removeBank()
+{
+    finishOpenEdits();
+
+    if (! isSelectedBankEditable())
+    {
+        showError (noEditableBankError);
+        return;
+    }
+
+    const auto bank = lists.getSelectedBank();
+    confirmRemoveFolder (makeFolderTarget (bank, {}), "Bank", bank, false);
+}
+
+void PresetBrowser::removeCategory()
+{
+    finishOpenEdits();
+
+    const auto target = getCategoryTarget();
+
+    if (target.bank.isEmpty() || target.folder.isEmpty())
+    {
+        showError ("Select an editable category first");
+        return;
+    }
+
+    confirmRemoveFolder (target, "Category", lists.getSelectedCategory(), false);
+}
+
+PresetFolderTarget PresetBrowser::getCategoryTarget() const
+{
+    const auto& bank = lists.getSelectedBank();
+    const auto& category = lists.getSelectedCategory();
+
+    if (category.isEmpty())
+        return {};
+
+    if (isSelectedBankEditable())
+        return makeFolderTarget (bank, category);
+
+    if (bank != PresetNames::allPresets)
+        return {};
+
+    // Under "All Presets" a category names a folder only when exactly one editable bank has it.
+    PresetFolderTarget found;
+    int matches = 0;
+
+    for (const auto& folder : library.getFolderEntries())
+    {
+        if (folder.isCategory && folder.editable && folder.category == category)
+        {
+            found = makeFolderTarget (folder.bank, folder.category);
+            ++matches;
+        }
+    }
+
+    return matches == 1 ? found : PresetFolderTarget();
+}
+
+void PresetBrowser::confirmRemoveFolder (const PresetFolderTarget& target,
+                                         const juce::String& kind,
+                                         const juce::String& name,
+                                         bool force)
+{
+    const auto error = checkTargetFolder (target);
+
+    if (error.isNotEmpty())
+    {
+        showError (error);
+        return;
+    }
+
+    const auto hasContent =
+        juce::RangedDirectoryIterator (juce::File (target.folder), false, "*", juce::File::findFilesAndDirectories)
+        != juce::RangedDirectoryIterator();
+
+    if (! hasContent || force)
+    {
+        const auto message =
+            juce::String (hasContent ? "Delete " : "Delete empty ") + kind.toLowerCase() + " \"" + name + "\"?";
+
+        showConfirmBox (this,
+                        "Delete " + kind,
+                        message,
+                        [this, target, kind]
+                        {
+                            const auto result = fileOperations.deleteFolder (target);
+
+                            if (result.failed())
+                            {
+                                showError (result.getErrorMessage());
+                                return;
+                            }
+
+                            if (kind == "Bank")
+                                lists.setSelectedBank ({});
+
+                            lists.setSelectedCategory ({});
+                            refreshLists();
+                        });
+        return;
+    }
+
+    showConfirmBox (this,
+                    kind + " Not Empty",
+                    "This " + kind.toLowerCase() + " contains presets or folders. Delete it and all contents?",
+                    [this, target, kind, name] { confirmRemoveFolder (target, kind, name, true); });
+}
+
+//==============================================================================
+juce::StringArray PresetBrowser::getBankCategories (const juce::String& bank) const
+{
+    juce::StringArray names;
+
+    const auto add = [&names] (const juce::String& name)
+    {
+        if (name.isNotEmpty() && name != PresetNames::allPresets && ! names.contains (name))
+            names.add (name);
+    };
+
+    for (const auto& folder : library.getFolderEntries())
+        if (folder.isCategory && folder.bank == bank)
+            add (folder.category);
+
+    for (const auto& entry : library.getEntries())
+        if (entry.bank == bank)
+            add (entry.category);
+
+    std::stable_sort (names.begin(),
+                      names.end(),
+                      [] (const juce::String& a, const juce::String& b) { return a.compareNatural (b) < 0; });
+    return names;
+}
+
+void PresetBrowser::addMoveTarget (juce::PopupMenu& menu, const PresetFolderTarget& target, const juce::String& label)
+{
+    if (target.bank.isEmpty() || target.folder.isEmpty())
+        return;
+
+    moveTargets.add (target);
+    menu.addItem (firstMoveItemId - 1 + moveTargets.size(), label, true, false);
+}
+
+juce::PopupMenu PresetBrowser::buildMoveToMenu()
+{
+    moveTargets.clear();
+
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&getLookAndFeel());
+    menu.addSectionHeader ("Move To...");
+
+    for (const auto& row : lists.getBankRows())
+    {
+        const auto& bank = row.name;
+
+        if (bank == PresetNames::allPresets || bank == PresetNames::favourites
+            || ! fileOperations.isBankEditable (bank))
+            continue;
+
+        const auto categories = getBankCategories (bank);
+
+        if (categories.isEmpty())
+        {
+            addMoveTarget (menu, makeFolderTarget (bank, {}), bank);
+            continue;
+        }
+
+        juce::PopupMenu bankMenu;
+        addMoveTarget (bankMenu, makeFolderTarget (bank, {}), "No Category");
+        bankMenu.addSeparator();
+
+        for (const auto& category : categories)
+            addMoveTarget (bankMenu, makeFolderTarget (bank, category), category);
+
+        menu.addSubMenu (bank, bankMenu, true);
+    }
+
+    return menu;
+}
+
+void PresetBrowser::showMoveToMenu()
+{
+    finishOpenEdits();
+
+    const auto* entry = getSelectedEntry();
+
+    if (entry == nullptr)
+    {
+        showError (noPresetError);
+        return;
+    }
+
+    if (! entry->editable)
+    {
+        showError ("Factory presets cannot be moved");
+        return;
+    }
+
+    const auto path = entry->path;
+    auto menu = buildMoveToMenu();
+
+    if (moveTargets.isEmpty())
+    {
+        showError ("No editable preset locations");
+        return;
+    }
+
+    const juce::Component::SafePointer<PresetBrowser> self (this);
+    menu.showMenuAsync (juce::PopupMenu::Options()
+                            .withTargetComponent (&assignButton)
+                            .withMinimumWidth (150)
+                            .withStandardItemHeight (24),
+                        [self, path] (int result)
+                        {
+                            if (self != nullptr)
+                                self->moveToChosenTarget (path, result);
+                        });
+}
+
+void PresetBrowser::moveToChosenTarget (const juce::String& path, int menuResult)
+{
+    const auto index = menuResult - firstMoveItemId;
+
+    if (! juce::isPositiveAndBelow (index, moveTargets.size()))
+        return;
+
+    const auto result = fileOperations.movePreset (juce::File (path), moveTargets.getReference (index));
+
+    if (result.failed())
+        showError (result.getErrorMessage());
+}
+
+//==============================================================================
+void PresetBrowser::deleteSelectedPreset()
+{
+    finishOpenEdits();
+
+    const auto* entry = getSelectedEntry();
+
+    if (entry == nullptr)
+    {
+        showError (noPresetError);
+        return;
+    }
+
+    if (! entry->editable)
+    {
+        showError ("Factory presets cannot be deleted");
+        return;
+    }
+
+    const auto path = entry->path;
+
+    showConfirmBox (this,
+                    "Delete Preset",
+                    "Delete preset \"" + PresetPaths::getPresetName (path) + "\"?",
+                    [this, path]
+                    {
+                        const auto result = fileOperations.deletePreset (juce::File (path));
+
+                        if (result.failed())
+                            showError (result.getErrorMessage());
+                    });
+}
+
+void PresetBrowser::revealSelectedPreset()
+{
+    finishOpenEdits();
+
+    const auto* entry = getSelectedEntry();
+
+    if (entry == nullptr || entry->path.isEmpty() || ! PresetPaths::isAbsolute (entry->path)
+        || ! juce::File (entry->path).existsAsFile())
+    {
+        showError (noPresetError);
+        return;
+    }
+
+    fileDialogs->revealFile (juce::File (entry->path));
+}
+
+juce::Result PresetBrowser::renameEntry (int entryIndex, const juce::String& newName)
+{
+    auto entry = library.getEntries()[entryIndex];
+    return fileOperations.renamePreset (entry, newName);
 }
 
 //==============================================================================

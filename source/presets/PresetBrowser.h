@@ -184,6 +184,42 @@ public:
     void endNameEntry (bool commit);
     int getNameEntryMode() const noexcept { return nameEntryMode; }
 
+    /** The folder of a bank, or of a category inside it, as the target of a create, move
+        or delete; checkTargetFolder gives the error text of a target without a usable
+        folder (empty when it is usable). */
+    PresetFolderTarget makeFolderTarget (const juce::String& bank, const juce::String& category) const;
+    static juce::String checkTargetFolder (const PresetFolderTarget& target);
+
+    /** The toolbar's bank and category removal: a non-empty folder needs two confirmations. */
+    void removeBank();
+    void removeCategory();
+    void confirmRemoveFolder (const PresetFolderTarget& target,
+                              const juce::String& kind,
+                              const juce::String& name,
+                              bool force);
+
+    /** The folder the selected category names (under "All Presets" only when exactly one
+        editable bank has it), or an empty target. */
+    PresetFolderTarget getCategoryTarget() const;
+
+    /** The "Move To..." menu of the Assign category button: every editable bank, with its
+        categories in a sub-menu. */
+    void showMoveToMenu();
+    juce::PopupMenu buildMoveToMenu();
+    const juce::Array<PresetFolderTarget>& getMoveTargets() const noexcept { return moveTargets; }
+    void moveToChosenTarget (const juce::String& path, int menuResult);
+    juce::StringArray getBankCategories (const juce::String& bank) const;
+    void addMoveTarget (juce::PopupMenu& menu, const PresetFolderTarget& target, const juce::String& label);
+
+    /** Deletes the selected preset for good, after a question. */
+    void deleteSelectedPreset();
+
+    /** Shows the selected preset's file in the system's file browser. */
+    void revealSelectedPreset();
+
+    static constexpr int firstMoveItemId = 2000;
+    static inline const juce::String noEditableBankError { "Select an editable bank first" };
+
     //==============================================================================
     /** The children, for the owner's tests and accessibility. */
     juce::ListBox& getBanksList() noexcept { return banksList; }
@@ -229,6 +265,9 @@ public:
     /** Selects a bank with no category now and again when the running scan ends, so that
         a bank the scan has yet to find stays selected. Choosing another bank cancels it. */
     void selectBankAfterScan (const juce::String& bank);
+
+    /** The same for a category of the selected bank. */
+    void selectCategoryAfterScan (const juce::String& category);
     void setSearchText (const juce::String& text);
     void setSortOrder (int column, bool ascending);
 
@@ -343,6 +382,8 @@ private:
     int findEntryIndex (int entryIndex, const juce::String& path) const;
     const PresetEntry* getRowEntry (int row) const;
     juce::Result renameEntry (int entryIndex, const juce::String& newName);
+    void finishOpenEdits();
+    bool isSelectedBankEditable() const;
 
     GlobalSettings settings;
     PresetLibrary library;
@@ -350,7 +391,7 @@ private:
     PresetFileOperations fileOperations { library, *this };
     BankArchives bankArchives { library, fileOperations, *this, settings };
     std::unique_ptr<PresetFileDialogs> fileDialogs;
-    juce::String bankToSelectAfterScan;
+    juce::String bankToSelectAfterScan, categoryToSelectAfterScan;
 
     juce::String currentPresetPath, currentPresetName, hostPresetPath;
     bool loading = false;
@@ -375,6 +416,7 @@ private:
     juce::String editPath; // the edited preset, in case the entries change meanwhile
 
     int nameEntryMode = 0;
+    juce::Array<PresetFolderTarget> moveTargets;
     int ratingDragRow = -1;
     bool ratingChanged = false;
     juce::String ratingDragPath;

@@ -1,6 +1,8 @@
 #include "presets/PresetSaveWindow.h"
 
 #include "presets/PresetBrowser.h"
+#include "presets/PresetFileOperations.h"
+#include "presets/PresetPaths.h"
 #include "uikit/MessageBoxes.h"
 
 namespace corvel
@@ -10,7 +12,6 @@ namespace
 const juce::String userBank { "User" };
 const juce::String factoryBank { "Factory" };
 const juce::String presetExtension { ".vlp" };
-constexpr int maxNameLength = 128;
 constexpr int captionWidth = 76;
 constexpr int rowHeight = 24;
 constexpr int rowGap = 4;
@@ -21,17 +22,6 @@ juce::String cleanFolderName (const juce::String& name)
 {
     const auto cleaned = juce::File::createLegalFileName (name.trim()).trim();
     return cleaned == "." || cleaned == ".." ? juce::String() : cleaned;
-}
-
-/** The item called name directly inside folder; a name that would lead elsewhere (empty,
-    "." or "..", or holding a slash) gives an empty file. A leading "~" is just a
-    character here, not the home folder. */
-juce::File childOf (const juce::File& folder, const juce::String& name)
-{
-    if (folder == juce::File() || name.isEmpty() || name == "." || name == ".." || name.containsAnyOf ("/\\"))
-        return {};
-
-    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + name);
 }
 
 juce::String fileNameOf (const juce::String& path)
@@ -366,7 +356,7 @@ juce::File PresetSaveWindow::getBankFolder (const juce::String& bank) const
     if (bank.equalsIgnoreCase (factoryBank) && factoryFolder != juce::File())
         return factoryFolder;
 
-    return childOf (presetsFolder, bank);
+    return PresetPaths::getChild (presetsFolder, bank);
 }
 
 void PresetSaveWindow::populateBanks (const juce::String& bank)
@@ -483,17 +473,26 @@ void PresetSaveWindow::updateSaveButton()
 PresetSaveWindow::SaveDetails PresetSaveWindow::buildSaveDetails() const
 {
     SaveDetails d;
-    d.name = nameEditor.getText().trim().removeCharacters ("\"@,;:<>*^|?\\/").substring (0, maxNameLength).trim();
+    d.name = PresetFileOperations::cleanPresetName (nameEditor.getText());
+
+    // A typed extension is not doubled.
+    if (d.name.endsWithIgnoreCase (presetExtension))
+        d.name = d.name.dropLastCharacters (presetExtension.length()).trim();
+
+    // Dots alone name no preset.
+    if (d.name.containsOnly ("."))
+        d.name.clear();
+
     d.bank = getSelectedBank();
     d.category = getSelectedCategory();
 
     d.folder = getBankFolder (d.bank);
 
     if (d.category.isNotEmpty())
-        d.folder = childOf (d.folder, d.category);
+        d.folder = PresetPaths::getChild (d.folder, d.category);
 
-    const auto file = childOf (d.folder, d.name);
-    d.file = file != juce::File() ? file.withFileExtension (presetExtension) : juce::File();
+    // The whole name is kept: "Pad 1.5" is saved as "Pad 1.5.vlp".
+    d.file = d.name.isNotEmpty() ? PresetPaths::getChild (d.folder, d.name + presetExtension) : juce::File();
     d.rating = rating.getRating();
     d.tags = tagsEditor.getText().trim();
     d.author = authorEditor.getText().trim();

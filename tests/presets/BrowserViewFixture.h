@@ -185,7 +185,22 @@ protected:
             answerAlert (0);
     }
 
+    /** Starts every test light and without favourites, whatever an earlier test of the
+        same process stored. */
+    struct FreshSettings
+    {
+        FreshSettings()
+        {
+            GlobalSettings settings;
+            settings.loadMakerSettings();
+            settings.setMakerBool (corvel::PresetBrowser::darkModeKey, false);
+            settings.saveMakerSettings();
+            settings.getSettingsFolder().getChildFile (settings.getProductName() + ".fav").deleteFile();
+        }
+    };
+
     corvel::CorvelLookAndFeel lookAndFeel;
+    FreshSettings freshSettings;
     PresetTestFolder folder, factory;
     uitest::HeadlessWindow window;
     corvel::ComboboxSubmenu box;

@@ -30,18 +30,37 @@ TEST_F (PresetBrowserGallery, LightAndDark)
 
     saveBrowser (browser, "preset_browser_light");
 
+    // Searching, with a new category being named and a cell being edited.
     browser.getSearchBox().setText ("pad", true);
-    browser.getSearchBox().grabKeyboardFocus();
     uitest::pump();
-    saveBrowser (browser, "preset_browser_light_search");
+    browser.beginNameEntry (2);
+    browser.beginInlineEdit (rowOf ("Loose"), corvel::PresetTableColumns::tagsColumn);
+    browser.getInlineEditor().setText ("soft, wide", false);
+    saveBrowser (browser, "preset_browser_light_editing");
+    browser.endInlineEdit (false);
+    browser.endNameEntry (false);
     browser.getSearchBox().setText ({}, true);
     uitest::pump();
 
+    juce::Button* toggle = nullptr;
     for (auto* child : browser.getChildren())
-        if (auto* button = dynamic_cast<corvel::PresetBrowserIconButton*> (child))
-            if (button->getIconId() == corvel::PresetBrowserIconButton::themeIcon)
-                button->triggerClick();
+        if (child->getName() == "Toggle preset browser dark mode")
+            toggle = dynamic_cast<juce::Button*> (child);
 
+    ASSERT_NE (toggle, nullptr);
+    toggle->triggerClick();
     ASSERT_TRUE (uitest::pumpUntil ([&] { return browser.isDarkMode(); }));
+    toggle->setState (juce::Button::buttonNormal); // no hover: the mouse is elsewhere
+    browser.grabKeyboardFocus();
     saveBrowser (browser, "preset_browser_dark");
+
+    browser.selectBank ("All Presets");
+    browser.setSortOrder (1, false);
+    browser.beginInlineEdit (rowOf ("Deep"), corvel::PresetTableColumns::authorColumn);
+    saveBrowser (browser, "preset_browser_dark_editing");
+    browser.endInlineEdit (false);
+
+    // Back to light for whoever comes next.
+    toggle->triggerClick();
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return ! browser.isDarkMode(); }));
 }

@@ -184,6 +184,7 @@ TEST_F (PresetSaveWindowTest, SaveCleansTheNameAndHandsOverTheDetails)
         { "  Lead #1 / A:B  ", "Lead #1  AB" },
         { juce::String::repeatedString ("x", 200) + "/", juce::String::repeatedString ("x", 128) },
         { "Pad 1.5", "Pad 1.5" },
+        { "Lead.vlp", "Lead" },
     };
 
     for (const auto& [typed, cleaned] : names)
@@ -199,7 +200,8 @@ TEST_F (PresetSaveWindowTest, SaveCleansTheNameAndHandsOverTheDetails)
         EXPECT_EQ (d.author, "Bo");
     }
 
-    EXPECT_EQ (dialog.buildSaveDetails().file, folder.getRoot().getChildFile ("Strings/Pads/Pad 1.vlp"));
+    dialog.getNameEditor().setText ("Pad 1.5", false);
+    EXPECT_EQ (dialog.buildSaveDetails().file, folder.getRoot().getChildFile ("Strings/Pads/Pad 1.5.vlp"));
 
     dialog.getNameEditor().setText ("Lead", false);
     dialog.save();
@@ -226,9 +228,8 @@ TEST_F (PresetSaveWindowTest, NamesThatWouldLeaveTheBankFolderAreRefused)
     dialog.save();
     expectError ("Enter a preset name");
 
-    dialog.getNameEditor().setText ("~Pad", false);
-    EXPECT_EQ (dialog.buildSaveDetails().file,
-               folder.getRoot().getChildFile ("User").getChildFile ("x").getSiblingFile ("~Pad.vlp"));
+    dialog.getNameEditor().setText ("~Pad", false); // a name, not the home folder
+    EXPECT_EQ (dialog.buildSaveDetails().file.getFullPathName(), folder.path ("User") + "/~Pad.vlp");
 
     dialog.getBankBox().setSelectedId (PresetSaveWindow::newBankItemId, juce::sendNotificationSync);
     dialog.getNewBankEditor().setText ("..", true);
