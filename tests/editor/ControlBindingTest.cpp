@@ -165,7 +165,12 @@ TEST_F (ControlBinding, ShapeBoxesWriteTheirItemValue)
     for (const auto& c : cases)
     {
         wintest::ParameterRecorder recorder (fixture.parameter (c.parameterIndex));
-        window.getLfoColumn (c.column).shape.setSelectedIndex (c.item, true, true);
+        auto& box = window.getLfoColumn (c.column).shape;
+
+        // As a menu choice does: the guard keeps the refresh from resetting the box before
+        // its change message arrives.
+        box.startMenuGuard();
+        box.setSelectedIndex (c.item, true, true);
         ASSERT_TRUE (uitest::pumpUntil ([&] { return ! recorder.values.empty(); }));
         EXPECT_FLOAT_EQ (fixture.parameter (c.parameterIndex).getValue(), c.value);
         EXPECT_EQ (recorder.count ("begin"), 0); // a plain write
