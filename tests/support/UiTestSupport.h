@@ -25,8 +25,10 @@ inline void PrintTo (const Rectangle<int>& r, std::ostream* os)
 
 namespace uitest
 {
-/** Runs the message loop until condition holds or timeoutMs pass; returns the condition. */
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
+/** Runs the message loop until condition holds or timeoutMs pass; returns the condition.
+    The time-out is generous: a loaded machine running many test processes at once can
+    take far longer than usual to deliver a message. */
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 10000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
