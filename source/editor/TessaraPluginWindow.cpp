@@ -3,9 +3,11 @@
 #include "editor/TessaraProcessorEditor.h"
 #include "engine/ParameterIndex.h"
 #include "engine/TessaraAudioProcessor.h"
+#include "services/Platform.h"
 #include "services/ProductInfo.h"
 #include "uikit/CorvelKnobStyle.h"
 #include "uikit/GraphicsAdjustmentCache.h"
+#include "uikit/MessageBoxes.h"
 
 #include <BinaryData.h>
 
@@ -65,6 +67,7 @@ TessaraPluginWindow::TessaraPluginWindow (TessaraAudioProcessor& p, TessaraProce
 
     makerMenu.setLookAndFeel (processor.getCorvelLookAndFeel());
     settingsMenu.setLookAndFeel (processor.getCorvelLookAndFeel());
+    buildSettingsRows();
 
     // From now on the refresh below ages the pad's trail.
     pad.stopTrailTimer();
@@ -242,6 +245,7 @@ void TessaraPluginWindow::buildHeader()
     addAndMakeVisible (makerButton);
     makerButton.setBounds (0, 0, 130, 46);
     makerButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    makerButton.onClick = [this] { showMakerMenu(); };
 
     const auto setUpHeaderBox = [this] (corvel::CorvelTopBox& box, juce::Rectangle<int> bounds)
     {
@@ -267,6 +271,8 @@ void TessaraPluginWindow::buildHeader()
     setUpHeaderBox (leftHeaderBox, { 388, 8, 322, 29 });
     setUpPush (prevButton, headerImages.prev, headerImages.prevDown, 390, 9, "Prev Preset");
     setUpPush (nextButton, headerImages.next, headerImages.nextDown, 390, 23, "Next Preset");
+    prevButton.onClick = [this] { presetBox.selectPrevious(); };
+    nextButton.onClick = [this] { presetBox.selectNext(); };
 
     // The preset box fills the space between the step buttons and the preset actions. It
     // shows the browser's current preset, which follows the processor's.
@@ -295,10 +301,13 @@ void TessaraPluginWindow::buildHeader()
                presetBoxArea.getRight() + 65,
                9,
                "Randomizer");
+    deleteButton.onClick = [this] { confirmDeletePreset(); };
+    randomizerButton.onClick = [this] { randomizeControls(); };
 
     setUpHeaderBox (rightHeaderBox, { 990, 8, 92, 29 });
     setUpPush (notificationsButton, headerImages.bell, headerImages.bellLit, 995, 12, "Notifications");
     notificationsButton.setToggleable (true);
+    notificationsButton.onClick = [this] { showNotifications(); };
 
     addAndMakeVisible (unreadBadge);
     unreadBadge.setBounds (notificationsButton.getX() + 12, notificationsButton.getY() - 3, 10, 20);
@@ -306,6 +315,7 @@ void TessaraPluginWindow::buildHeader()
     notificationWindow.setAnchor (notificationsButton.getX() + 19, notificationsButton.getY() + 3);
 
     setUpPush (optionsButton, headerImages.options, headerImages.optionsDown, 1025, 12, "Options");
+    optionsButton.onClick = [this] { toggleSettingsPanel(); };
 
     buttons.add (&bypassButton);
     addAndMakeVisible (bypassButton);
@@ -315,6 +325,163 @@ void TessaraPluginWindow::buildHeader()
     bypassButton.setLocked (true);
     bypassButton.setSizeMode (2);
     bypassButton.setTitle ("Bypass");
+
+    buildMakerMenu();
+}
+
+namespace
+{
+/** An embedded SVG document with its black replaced by colour (null if it does not parse). */
+std::unique_ptr<juce::Drawable> createIcon (const void* data, int size, juce::Colour colour)
+{
+    auto icon = juce::Drawable::createFromImageData (data, (size_t) size);
+
+    if (icon != nullptr)
+        icon->replaceColour (juce::Colour (0xFF000000), colour);
+
+    return icon;
+}
+} // namespace
+
+void TessaraPluginWindow::buildMakerMenu()
+{
+    const juce::Colour iconColour (0xFF202020);
+
+    struct Link
+    {
+        const char* text;
+        const char* address;
+        const void* icon;
+        int iconSize;
+    };
+
+    const Link links[] {
+        { MakerLinks::websiteText, MakerLinks::website, BinaryData::logo_svg, BinaryData::logo_svgSize },
+        { "Join our Discord server",
+          MakerLinks::discord,
+          BinaryData::brand_discord_svg,
+          BinaryData::brand_discord_svgSize },
+        { "Follow us on Instagram",
+          MakerLinks::instagram,
+          BinaryData::brand_instagram_svg,
+          BinaryData::brand_instagram_svgSize },
+        { "Follow us on Bluesky",
+          MakerLinks::bluesky,
+          BinaryData::brand_bluesky_svg,
+          BinaryData::brand_bluesky_svgSize },
+        { "Follow us on Facebook",
+          MakerLinks::facebook,
+          BinaryData::brand_facebook_svg,
+          BinaryData::brand_facebook_svgSize },
+        { "Watch us on Youtube",
+          MakerLinks::youtube,
+          BinaryData::brand_youtube_svg,
+          BinaryData::brand_youtube_svgSize },
+    };
+
+    makerMenu.clear();
+
+    for (const auto& link : links)
+    {
+        juce::PopupMenu::Item item (link.text);
+        item.setImage (createIcon (link.icon, link.iconSize, iconColour));
+        item.setAction (
+            [safeThis = juce::Component::SafePointer<TessaraPluginWindow> (this), address = juce::String (link.address)]
+            {
+                if (safeThis != nullptr)
+                    safeThis->openLink (address);
+            });
+        makerMenu.addItem (std::move (item));
+
+        if (&link == links)
+            makerMenu.addSeparator();
+    }
+}
+
+void TessaraPluginWindow::showMakerMenu()
+{
+    makerMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&makerButton).withStandardItemHeight (24));
+}
+
+void TessaraPluginWindow::setLinkOpener (MakerLinks::Opener opener)
+{
+    linkOpener = std::move (opener);
+}
+
+void TessaraPluginWindow::openLink (const juce::String& address)
+{
+    if (linkOpener != nullptr)
+        linkOpener (address);
+}
+
+//==============================================================================
+juce::String TessaraPluginWindow::presetNameOfPath (const juce::String& path)
+{
+    const auto fileName = path.fromLastOccurrenceOf (juce::File::getSeparatorString(), false, false);
+    const auto dot = fileName.lastIndexOfChar ('.');
+    return dot > 0 ? fileName.substring (0, dot) : fileName;
+}
+
+void TessaraPluginWindow::confirmDeletePreset()
+{
+    const auto name = presetNameOfPath (presetBox.getCurrentFile());
+
+    corvel::showConfirmBox (this,
+                            "Delete Preset",
+                            "Are you sure you want to delete " + name + "?",
+                            [this]
+                            {
+                                // The question may have been open for a while: delete what
+                                // is current now, and only a preset file.
+                                const auto path = presetBox.getCurrentFile();
+
+                                if (juce::File::isAbsolutePath (path))
+                                    if (const juce::File file (path); file.existsAsFile())
+                                        Platform::moveToTrash (file);
+
+                                presetBox.rebuildMenu (true);
+                            });
+}
+
+//==============================================================================
+void TessaraPluginWindow::randomizeControls()
+{
+    for (auto* knob : knobs)
+    {
+        if (knob->isRandomLockEnabled() && knob->isRandomLocked())
+            continue;
+
+        const auto r = (double) randomGenerator.nextFloat();
+        const auto v = knob == &mixKnob ? std::floor (r * 50.0) / 100.0 + 0.5 : std::floor (r * 100.0) / 100.0;
+        // Delivered at once: a refresh tick between a change and its delivery would put
+        // the control back to the parameter's old value before the write.
+        knob->setValue (v, juce::sendNotificationSync);
+
+        if (! knob->isCaptionRestorePending())
+            knob->updateValueText();
+    }
+
+    for (auto* button : buttons)
+    {
+        if (button->isLocked())
+            continue;
+
+        button->setToggleState (randomGenerator.nextBool(), juce::sendNotification);
+    }
+
+    for (auto column : { vowelColumn, driftColumn, emphasisColumn })
+    {
+        if (lfoColumns[(size_t) column].shape.isRandomLocked())
+            continue;
+
+        const auto r = (double) randomGenerator.nextFloat();
+        plainWrite (parameter (wavesParameterIndex (column)), (float) (std::floor (r * 100.0) / 100.0));
+    }
+}
+
+void TessaraPluginWindow::showNotifications()
+{
+    notificationWindow.showNotifications (processor.getNotifications(), settings, unreadBadge);
 }
 
 //==============================================================================
@@ -1378,4 +1545,322 @@ void TessaraPluginWindow::refresh()
         lastRepaintVowelCount = snapshot.vowelCount;
         repaint();
     }
+}
+
+//==============================================================================
+corvel::SettingsSidePanel::Behaviour TessaraPluginWindow::classifySettingsRow (const juce::StringArray& path,
+                                                                               const juce::PopupMenu::Item& item)
+{
+    using Panel = corvel::SettingsSidePanel;
+    using L = SettingsLabels;
+
+    const auto& text = item.text;
+
+    if (path.isEmpty())
+    {
+        // "Zoom and Scroll" is a switch wherever a menu names it, though this one does not.
+        for (const char* toggle : { L::extendRate,
+                                    L::extendSmooth,
+                                    L::notifications,
+                                    L::swapMouseButtons,
+                                    L::guiAcceleration,
+                                    "Zoom and Scroll" })
+            if (text == toggle)
+                return Panel::toggleSwitch;
+
+        return Panel::closePanel;
+    }
+
+    const auto& last = path[path.size() - 1];
+
+    if (last == L::globalSettings && text == L::showDotTail)
+        return Panel::toggleSwitch;
+
+    if (last == L::brightness || last == L::contrast || last == L::windowSize)
+        return Panel::tickChoice;
+
+    if (last == L::graphics && text == L::reset)
+        return Panel::keepOpen;
+
+    return Panel::closePanel;
+}
+
+juce::PopupMenu TessaraPluginWindow::makePercentSteps (float current, void (*choose) (TessaraPluginWindow&, float))
+{
+    struct Step
+    {
+        const char* text;
+        float value;
+    };
+
+    static constexpr Step steps[] { { "-30%", -0.3f }, { "-25%", -0.25f }, { "-20%", -0.2f }, { "-15%", -0.15f },
+                                    { "-10%", -0.1f }, { "-5%", -0.05f },  { "0%", 0.0f },    { "+5%", 0.05f },
+                                    { "+10%", 0.1f },  { "+15%", 0.15f },  { "+20%", 0.2f },  { "+25%", 0.25f },
+                                    { "+30%", 0.3f } };
+
+    juce::PopupMenu menu;
+
+    for (const auto& step : steps)
+        menu.addItem (step.text,
+                      true,
+                      std::equal_to<float>() (current, step.value),
+                      [safeThis = juce::Component::SafePointer<TessaraPluginWindow> (this), choose, value = step.value]
+                      {
+                          if (safeThis != nullptr)
+                              choose (*safeThis, value);
+                      });
+
+    return menu;
+}
+
+void TessaraPluginWindow::graphicsSettingChanged()
+{
+    TessaraProcessorEditor::saveEditorSettings (processor);
+    updateGraphicsAdjustment();
+}
+
+void TessaraPluginWindow::chooseWindowScale (double scale)
+{
+    processor.setDesignScale (scale);
+    editor.setBounds (editor.getX(),
+                      editor.getY(),
+                      (int) (scale * TessaraProcessorEditor::designWidth),
+                      (int) (scale * TessaraProcessorEditor::designHeight));
+    TessaraProcessorEditor::saveEditorSettings (processor);
+}
+
+void TessaraPluginWindow::setOpenGLAttached (bool shouldBeAttached)
+{
+    if (shouldBeAttached)
+        openGLContext.attachTo (*getTopLevelComponent());
+    else
+        openGLContext.detach();
+}
+
+void TessaraPluginWindow::buildSettingsRows()
+{
+    using L = SettingsLabels;
+    namespace Keys = ProductInfo::Keys;
+
+    // Every action runs later, from the panel: it checks that the window is still there.
+    const juce::Component::SafePointer<TessaraPluginWindow> safeThis (this);
+    const auto act = [safeThis] (std::function<void (TessaraPluginWindow&)> action)
+    {
+        return [safeThis, action]
+        {
+            if (safeThis != nullptr)
+                action (*safeThis);
+        };
+    };
+
+    const auto rewriteParameter = [] (juce::AudioProcessorParameter& p)
+    {
+        const auto value = p.getValue();
+        p.setValue (value);
+        p.sendValueChangedMessageToListeners (value);
+    };
+
+    settingsMenu.clear();
+
+    // Global settings.
+    {
+        juce::PopupMenu global;
+        global.addItem (L::showDotTail,
+                        true,
+                        processor.getShowDotTail(),
+                        act (
+                            [] (TessaraPluginWindow& w)
+                            {
+                                w.processor.setShowDotTail (! w.processor.getShowDotTail());
+                                w.pad.setShowDotTail (w.processor.getShowDotTail());
+                            }));
+
+        settingsMenu.addSubMenu (L::globalSettings,
+                                 std::move (global),
+                                 true,
+                                 createIcon (BinaryData::settings_gear_svg,
+                                             BinaryData::settings_gear_svgSize,
+                                             findColour (juce::Label::textColourId)),
+                                 false,
+                                 0);
+    }
+
+    settingsMenu.addSeparator();
+
+    settingsMenu.addItem (L::extendRate,
+                          true,
+                          processor.isExtendRate(),
+                          act (
+                              [rewriteParameter] (TessaraPluginWindow& w)
+                              {
+                                  w.processor.setExtendRate (! w.processor.isExtendRate());
+
+                                  for (auto index : { P::vowelLfoRate, P::driftLfoRate, P::emphasisLfoRate })
+                                      rewriteParameter (w.parameter (index));
+                              }));
+
+    settingsMenu.addItem (L::extendSmooth,
+                          true,
+                          processor.isExtendSmooth(),
+                          act (
+                              [rewriteParameter] (TessaraPluginWindow& w)
+                              {
+                                  w.processor.setExtendSmooth (! w.processor.isExtendSmooth());
+                                  rewriteParameter (w.parameter (P::smooth));
+                              }));
+
+    settingsMenu.addSeparator();
+
+    {
+        juce::PopupMenu state;
+        state.addItem (L::copyState, act ([] (TessaraPluginWindow& w) { w.processor.copyStateToClipboard(); }));
+        state.addItem (L::pasteState, act ([] (TessaraPluginWindow& w) { w.processor.pasteStateFromClipboard(); }));
+        settingsMenu.addSubMenu (L::state, std::move (state));
+    }
+
+    settingsMenu.addSeparator();
+
+    // Maker-wide switches: read from the file as it is now.
+    settings.loadMakerSettings();
+    const auto notificationsOn = settings.getMakerBool (Keys::notificationsOn, true);
+
+    settingsMenu.addItem (L::notifications,
+                          true,
+                          notificationsOn,
+                          act (
+                              [notificationsOn] (TessaraPluginWindow& w)
+                              {
+                                  w.settings.loadMakerSettings();
+                                  w.settings.setMakerBool (Keys::notificationsOn, ! notificationsOn);
+                                  w.settings.saveMakerSettings();
+                              }));
+
+    settingsMenu.addItem (L::swapMouseButtons,
+                          true,
+                          processor.getSwapMouseButtons(),
+                          act (
+                              [] (TessaraPluginWindow& w)
+                              {
+                                  w.settings.loadMakerSettings();
+                                  const auto swap = ! w.processor.getSwapMouseButtons();
+                                  w.processor.setSwapMouseButtons (swap);
+                                  w.settings.setMakerBool (Keys::swapMouseButtons, swap);
+                                  w.settings.saveMakerSettings();
+
+                                  for (auto* knob : w.knobs)
+                                      knob->setSwapMouseButtons (swap);
+
+                                  for (auto* button : w.buttons)
+                                      button->setSwapMouseButtons (swap);
+                              }));
+
+    settingsMenu.addSeparator();
+
+    processor.setAccelerateGui (settings.getMakerBool (Keys::accelerateGui, false));
+
+    settingsMenu.addItem (L::guiAcceleration,
+                          true,
+                          processor.getAccelerateGui(),
+                          act (
+                              [] (TessaraPluginWindow& w)
+                              {
+                                  const auto accelerate = ! w.processor.getAccelerateGui();
+                                  w.processor.setAccelerateGui (accelerate);
+                                  w.settings.loadMakerSettings();
+                                  w.settings.setMakerBool (Keys::accelerateGui, accelerate);
+                                  w.settings.saveMakerSettings();
+                                  w.setOpenGLAttached (accelerate);
+                              }));
+
+    {
+        juce::PopupMenu graphics;
+        graphics.addSubMenu (L::brightness,
+                             makePercentSteps (processor.getBrightness(),
+                                               [] (TessaraPluginWindow& w, float value)
+                                               {
+                                                   w.processor.setBrightness (value);
+                                                   w.graphicsSettingChanged();
+                                               }));
+        graphics.addSubMenu (L::contrast,
+                             makePercentSteps (processor.getContrast(),
+                                               [] (TessaraPluginWindow& w, float value)
+                                               {
+                                                   w.processor.setContrast (value);
+                                                   w.graphicsSettingChanged();
+                                               }));
+        graphics.addSeparator();
+        graphics.addItem (L::reset,
+                          act (
+                              [] (TessaraPluginWindow& w)
+                              {
+                                  w.processor.setBrightness (0.0f);
+                                  w.processor.setContrast (0.0f);
+                                  w.graphicsSettingChanged();
+                              }));
+        settingsMenu.addSubMenu (L::graphics, std::move (graphics));
+    }
+
+    {
+        const auto scale = processor.getDesignScale();
+        juce::PopupMenu sizes;
+        sizes.addItem (L::small,
+                       true,
+                       scale >= 0.5 && scale < 0.99,
+                       act ([] (TessaraPluginWindow& w) { w.chooseWindowScale (0.75); }));
+        sizes.addItem (L::normal,
+                       true,
+                       scale >= 0.99 && scale <= 1.01,
+                       act ([] (TessaraPluginWindow& w) { w.chooseWindowScale (1.0); }));
+        sizes.addItem (L::large,
+                       true,
+                       scale > 1.01 && scale <= 2.0,
+                       act ([] (TessaraPluginWindow& w) { w.chooseWindowScale (1.25); }));
+        settingsMenu.addSubMenu (L::windowSize, std::move (sizes));
+    }
+
+    settingsMenu.addSeparator();
+
+    settingsMenu.addItem (L::webPage, act ([] (TessaraPluginWindow& w) { w.openLink (MakerLinks::website); }));
+    settingsMenu.addItem (L::about, act ([] (TessaraPluginWindow& w) { w.aboutWindow.show(); }));
+}
+
+void TessaraPluginWindow::toggleSettingsPanel()
+{
+    if (settingsPanel != nullptr)
+    {
+        closeSettingsPanel();
+        return;
+    }
+
+    juce::PopupMenu::dismissAllActiveMenus();
+
+    const juce::Component::SafePointer<TessaraPluginWindow> safeThis (this);
+
+    settingsPanel = std::make_unique<corvel::SettingsSidePanel> (
+        [safeThis]
+        {
+            if (safeThis == nullptr)
+                return juce::PopupMenu();
+
+            safeThis->buildSettingsRows();
+            return safeThis->settingsMenu;
+        },
+        [] (const juce::StringArray& path, const juce::PopupMenu::Item& item)
+        { return classifySettingsRow (path, item); },
+        [] (int) {},
+        [safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->closeSettingsPanel();
+        });
+
+    settingsPanel->attachTo (*this);
+}
+
+void TessaraPluginWindow::closeSettingsPanel()
+{
+    settingsPanel.reset();
+
+    if (optionsButton.isShowing())
+        optionsButton.grabKeyboardFocus();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/AboutWindow.h"
+#include "editor/MakerLinks.h"
 #include "editor/MenuValueBox.h"
 #include "editor/ModulatedCorvelKnob.h"
 #include "editor/PadXY.h"
@@ -97,6 +98,56 @@ public:
     void loadBrowserPreset();
 
     //==============================================================================
+    /** The header's actions. */
+    void showMakerMenu();
+    void confirmDeletePreset();
+    void randomizeControls();
+    void showNotifications();
+
+    /** The name a preset file is asked about before it is deleted: its file name without
+        the extension, or the whole file name when its only dot comes first. */
+    static juce::String presetNameOfPath (const juce::String& path);
+
+    /** How the maker menu and the web-page row open their addresses. */
+    void setLinkOpener (MakerLinks::Opener opener);
+
+    //==============================================================================
+    /** Refills the settings menu that the settings panel shows as rows. */
+    void buildSettingsRows();
+
+    /** Opens the settings panel, or closes the open one. */
+    void toggleSettingsPanel();
+
+    /** The panel's behaviour of a settings row reached through path (the sub-menus' texts). */
+    static corvel::SettingsSidePanel::Behaviour classifySettingsRow (const juce::StringArray& path,
+                                                                     const juce::PopupMenu::Item& item);
+
+    /** The texts of the settings rows. */
+    struct SettingsLabels
+    {
+        static constexpr const char* globalSettings = "Global Settings";
+        static constexpr const char* showDotTail = "Show dot tail";
+        static constexpr const char* extendRate = "Extend Rate Time (Hz)";
+        static constexpr const char* extendSmooth = "Extend Smooth Range";
+        static constexpr const char* state = "Copy and Paste";
+        static constexpr const char* copyState = "Copy State";
+        static constexpr const char* pasteState = "Paste State";
+        static constexpr const char* notifications = "Notifications";
+        static constexpr const char* swapMouseButtons = "Swap Mouse Buttons";
+        static constexpr const char* guiAcceleration = "GUI Acceleration";
+        static constexpr const char* graphics = "Graphics Controls";
+        static constexpr const char* brightness = "Brightness";
+        static constexpr const char* contrast = "Contrast";
+        static constexpr const char* reset = "Reset";
+        static constexpr const char* windowSize = "Window Size";
+        static constexpr const char* small = "Small";
+        static constexpr const char* normal = "Normal";
+        static constexpr const char* large = "Large";
+        static constexpr const char* webPage = "Visit Website";
+        static constexpr const char* about = "About Tessara";
+    };
+
+    //==============================================================================
     /** The LFO columns, in the order of updateLfoRateStep. */
     enum Column
     {
@@ -147,6 +198,20 @@ public:
     corvel::CorvelButton& getNotificationsButton() noexcept { return notificationsButton; }
     corvel::CorvelButton& getBypassButton() noexcept { return bypassButton; }
     corvel::CorvelButton& getOptionsButton() noexcept { return optionsButton; }
+    corvel::CorvelButton& getMakerButton() noexcept { return makerButton; }
+    corvel::CorvelButton& getPrevButton() noexcept { return prevButton; }
+    corvel::CorvelButton& getNextButton() noexcept { return nextButton; }
+    corvel::CorvelButton& getSaveButton() noexcept { return saveButton; }
+    corvel::CorvelButton& getDeleteButton() noexcept { return deleteButton; }
+    corvel::CorvelButton& getRandomizerButton() noexcept { return randomizerButton; }
+    corvel::CorvelTopBox& getLeftHeaderBox() noexcept { return leftHeaderBox; }
+    corvel::CorvelTopBox& getRightHeaderBox() noexcept { return rightHeaderBox; }
+    juce::Label& getTitleLabel() noexcept { return titleLabel; }
+    juce::Drawable* getLogo() const noexcept { return logo.get(); }
+    const juce::PopupMenu& getMakerMenu() const noexcept { return makerMenu; }
+    const juce::PopupMenu& getSettingsMenu() const noexcept { return settingsMenu; }
+    corvel::SettingsSidePanel* getSettingsPanel() const noexcept { return settingsPanel.get(); }
+    juce::Random& getRandom() noexcept { return randomGenerator; }
     juce::OpenGLContext& getOpenGLContext() noexcept { return openGLContext; }
 
     /** Every caption and section title, in the order they were made. */
@@ -179,6 +244,13 @@ private:
     //==============================================================================
     void loadImages();
     void buildHeader();
+    void buildMakerMenu();
+    void openLink (const juce::String& address);
+    void closeSettingsPanel();
+    void setOpenGLAttached (bool shouldBeAttached);
+    juce::PopupMenu makePercentSteps (float current, void (*choose) (TessaraPluginWindow&, float));
+    void chooseWindowScale (double scale);
+    void graphicsSettingChanged();
     void layoutControls();
 
     void setUpKnob (corvel::CorvelKnob& knob,
@@ -287,6 +359,7 @@ private:
     int lastRepaintVowelCount = -1;
 
     juce::Random randomGenerator;
+    MakerLinks::Opener linkOpener { MakerLinks::openInDefaultBrowser };
     GlobalSettings settings;
     corvel::PresetBrowser presetBrowser;
 

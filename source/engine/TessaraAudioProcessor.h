@@ -131,6 +131,8 @@ public:
     int getLegacyRateBits() const noexcept { return legacyRateBits.load (std::memory_order_relaxed); }
     bool isExtendRate() const noexcept { return extendRate.load (std::memory_order_relaxed); }
     bool isExtendSmooth() const noexcept { return extendSmooth.load (std::memory_order_relaxed); }
+    void setExtendRate (bool shouldExtend) noexcept { extendRate.store (shouldExtend); }
+    void setExtendSmooth (bool shouldExtend) noexcept { extendSmooth.store (shouldExtend); }
 
     // Settings flags of the editor (message thread).
     bool getShowDotTail() const noexcept { return showDotTail; }

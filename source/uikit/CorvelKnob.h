@@ -74,6 +74,9 @@ public:
     /** The value label shows the current value's text. */
     void updateValueText();
     void clearEditingFlag();
+
+    /** True while the value label is to go back to the caption (cleared by clearEditingFlag). */
+    bool isCaptionRestorePending() const noexcept { return captionRestore; }
     void resetInteractionState();
 
     void setLocked (bool shouldBeLocked);
@@ -91,6 +94,7 @@ public:
     void setPopupOption (int placement) { popupPlacement = placement; }
     void setEditBubbleWidth (int width) { editBubbleWidth = width; }
     void setSwapMouseButtons (bool shouldSwap) { swapMouseButtons = shouldSwap; }
+    bool getSwapMouseButtons() const noexcept { return swapMouseButtons; }
 
     /** Adds a slider listener (unless null or already there) and an action listener. */
     void addListeners (juce::Slider::Listener* sliderListener, juce::ActionListener* actionListener);
