@@ -80,6 +80,7 @@ TessaraPluginWindow::TessaraPluginWindow (TessaraAudioProcessor& p, TessaraProce
     customVowelEditor.setBounds (getLocalBounds());
     customVowelEditor.addActionListener (this);
     addChildComponent (presetBrowser);
+    addChildComponent (saveDialog);
     addChildComponent (notificationWindow);
     notificationWindow.setAlwaysOnTop (true);
     notificationWindow.setBounds (getLocalBounds());
@@ -282,6 +283,13 @@ void TessaraPluginWindow::buildHeader()
         presetBox,
         [this] { return getProcessorPresetPath(); },
         [this] { loadBrowserPreset(); });
+    presetBox.onClick = [this]
+    {
+        presetBrowser.syncCurrentPreset();
+        presetBrowser.open();
+    };
+    presetBrowser.setPreferredPanelSize (850, 500);
+    presetBrowser.resized();
     presetBrowser.syncCurrentPreset();
     presetBox.setCurrentPreset (snapshot.presetName, false, false);
     presetBox.setTitle ("Preset Box");
@@ -289,6 +297,7 @@ void TessaraPluginWindow::buildHeader()
 
     const auto presetBoxArea = presetBox.getBounds();
     setUpPush (saveButton, headerImages.save, headerImages.saveDown, presetBoxArea.getRight() + 1, 9, "Save Preset");
+    saveButton.onClick = [this] { showSaveDialog(); };
     setUpPush (deleteButton,
                headerImages.remove,
                headerImages.removeDown,
@@ -412,6 +421,40 @@ void TessaraPluginWindow::openLink (const juce::String& address)
 {
     if (linkOpener != nullptr)
         linkOpener (address);
+}
+
+//==============================================================================
+void TessaraPluginWindow::showSaveDialog()
+{
+    takeSnapshot();
+
+    saveDialog.setPresetsFolder (settings.getPresetsFolder());
+    saveDialog.setFactoryFolder ({});
+    saveDialog.setPreferredSize (320, 320);
+    saveDialog.resized();
+    saveDialog.show (snapshot.presetName,
+                     [this] (const corvel::PresetSaveWindow::SaveDetails& details) { return savePreset (details); });
+}
+
+juce::Result TessaraPluginWindow::savePreset (const corvel::PresetSaveWindow::SaveDetails& details)
+{
+    if (const auto error = processor.savePresetFile (details.file); error.isNotEmpty())
+        return juce::Result::fail (error);
+
+    if (const auto written =
+            corvel::PresetBrowser::writePresetMetadata (details.file,
+                                                        { (int) details.rating, details.tags, details.author });
+        written.failed())
+        return written;
+
+    const auto path = details.file.getFullPathName();
+    processor.setCurrentPresetName (path);
+    snapshot.presetName = path;
+
+    // The box tells the browser to rescan, so that the new file is listed.
+    presetBox.setCurrentPreset (path, false, true);
+    presetBrowser.setCurrentPreset (path);
+    return juce::Result::ok();
 }
 
 //==============================================================================
@@ -1833,6 +1876,8 @@ void TessaraPluginWindow::toggleSettingsPanel()
     }
 
     juce::PopupMenu::dismissAllActiveMenus();
+    presetBrowser.close();
+    saveDialog.close();
 
     const juce::Component::SafePointer<TessaraPluginWindow> safeThis (this);
 

@@ -15,6 +15,7 @@
 #include "engine/EditorSnapshot.h"
 #include "presets/ComboboxSubmenu.h"
 #include "presets/PresetBrowser.h"
+#include "presets/PresetSaveWindow.h"
 #include "services/CorvelTopNotificationAmount.h"
 #include "services/GlobalSettings.h"
 #include "services/NotificationWindow.h"
@@ -100,9 +101,13 @@ public:
     //==============================================================================
     /** The header's actions. */
     void showMakerMenu();
+    void showSaveDialog();
     void confirmDeletePreset();
     void randomizeControls();
     void showNotifications();
+
+    /** The save dialog's callback: writes the preset and its metadata and makes it current. */
+    juce::Result savePreset (const corvel::PresetSaveWindow::SaveDetails& details);
 
     /** The name a preset file is asked about before it is deleted: its file name without
         the extension, or the whole file name when its only dot comes first. */
@@ -195,6 +200,7 @@ public:
     corvel::CorvelTopNotificationAmount& getUnreadBadge() noexcept { return unreadBadge; }
     corvel::ComboboxSubmenu& getPresetBox() noexcept { return presetBox; }
     corvel::PresetBrowser& getPresetBrowser() noexcept { return presetBrowser; }
+    corvel::PresetSaveWindow& getSaveDialog() noexcept { return saveDialog; }
     corvel::CorvelButton& getNotificationsButton() noexcept { return notificationsButton; }
     corvel::CorvelButton& getBypassButton() noexcept { return bypassButton; }
     corvel::CorvelButton& getOptionsButton() noexcept { return optionsButton; }
@@ -362,6 +368,7 @@ private:
     MakerLinks::Opener linkOpener { MakerLinks::openInDefaultBrowser };
     GlobalSettings settings;
     corvel::PresetBrowser presetBrowser;
+    corvel::PresetSaveWindow saveDialog;
 
     TessaraAudioProcessor& processor;
     EditorSnapshot snapshot;

@@ -5,6 +5,7 @@
 #include "engine/ParameterIndex.h"
 #include "services/GlobalSettings.h"
 #include "services/Platform.h"
+#include "services/ProductInfo.h"
 
 #include "WindowTestSupport.h"
 
@@ -167,6 +168,88 @@ TEST_F (HeaderActions, NextAndPrevStepThroughThePresetsAndLoadThem)
     click (window.getPrevButton());
     ASSERT_TRUE (waitForPreset (a));
     EXPECT_NEAR (fixture.parameter (P::gain).getValue(), 0.2f, 1.0e-6f);
+}
+
+TEST_F (HeaderActions, PresetBoxOpensTheBrowserAndTheOptionsButtonClosesIt)
+{
+    auto& browser = window.getPresetBrowser();
+    EXPECT_EQ (browser.getPreferredPanelWidth(), 850);
+    EXPECT_EQ (browser.getPreferredPanelHeight(), 500);
+
+    auto& box = static_cast<juce::Component&> (window.getPresetBox());
+    box.mouseDown (uitest::mouseEvent (box, { 100.0f, 12.0f }));
+    uitest::pump();
+    EXPECT_TRUE (browser.isVisible());
+    EXPECT_EQ (browser.getBounds(), window.getLocalBounds());
+
+    // The settings panel takes the place of the browser and of the save dialog.
+    click (window.getOptionsButton());
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_NE (window.getSettingsPanel(), nullptr);
+    click (window.getOptionsButton());
+
+    click (window.getSaveButton());
+    EXPECT_TRUE (window.getSaveDialog().isVisible());
+    click (window.getOptionsButton());
+    EXPECT_FALSE (window.getSaveDialog().isVisible());
+}
+
+TEST_F (HeaderActions, SaveWritesThePresetAndItsMetadataAndMakesItCurrent)
+{
+    fixture.setFromHost (P::gain, 0.35f);
+    click (window.getSaveButton());
+
+    auto& dialog = window.getSaveDialog();
+    ASSERT_TRUE (dialog.isVisible());
+    EXPECT_EQ (dialog.getPresetsFolder(), GlobalSettings().getPresetsFolder());
+    EXPECT_EQ (dialog.getFactoryFolder(), GlobalSettings().getPresetsFolder().getChildFile ("Factory"));
+
+    dialog.getNameEditor().setText ("Warm Pad", false);
+    dialog.getRatingSelector().setRating (4);
+    dialog.getTagsEditor().setText ("airy", false);
+    dialog.getAuthorEditor().setText ("Bo", false);
+    const auto file = dialog.buildSaveDetails().file;
+    dialog.save();
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return ! dialog.isVisible(); }));
+
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_EQ (file.getFileName(), "Warm Pad.vlp");
+    const auto info = corvel::PresetBrowser::readPresetMetadata (file);
+    EXPECT_EQ (info.rating, 4);
+    EXPECT_EQ (info.tags, "airy");
+    EXPECT_EQ (info.author, "Bo");
+
+    EXPECT_EQ (fixture.processor.getCurrentPresetName(), file.getFullPathName());
+    EXPECT_EQ (window.getSnapshot().presetName, file.getFullPathName());
+    EXPECT_EQ (window.getPresetBrowser().getCurrentPresetPath(), file.getFullPathName());
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return window.getPresetBox().getText() == "Warm Pad"; }))
+        << window.getPresetBox().getText();
+
+    // The file holds the state that was saved.
+    fixture.setFromHost (P::gain, 0.9f);
+    ASSERT_TRUE (fixture.processor.loadPresetFile (file.getFullPathName()));
+    EXPECT_NEAR (fixture.parameter (P::gain).getValue(), 0.35f, 1.0e-6f);
+}
+
+TEST_F (HeaderActions, AFailedSaveLeavesTheCurrentPresetAsItWas)
+{
+    const auto current = writePreset ("User/Pads/Current.vlp");
+    makeCurrent (current);
+
+    auto io = TessaraAudioProcessor::StateIo::system();
+    io.writePresetFile = [] (const juce::XmlElement&, const juce::File&) { return false; };
+    fixture.processor.setStateIo (io);
+
+    click (window.getSaveButton());
+    auto& dialog = window.getSaveDialog();
+    dialog.getNameEditor().setText ("Never", false);
+    const auto result = window.savePreset (dialog.buildSaveDetails());
+    EXPECT_TRUE (result.failed());
+    EXPECT_EQ (result.getErrorMessage(), ProductInfo::presetWriteError);
+
+    EXPECT_EQ (fixture.processor.getCurrentPresetName(), current.getFullPathName());
+    EXPECT_EQ (window.getPresetBrowser().getCurrentPresetPath(), current.getFullPathName());
+    EXPECT_EQ (window.getSnapshot().presetName, current.getFullPathName());
 }
 
 TEST (HeaderPresetName, IsTheFileNameWithoutItsExtension)
