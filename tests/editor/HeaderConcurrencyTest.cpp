@@ -1,0 +1,108 @@
+// The header's randomizer and the settings rows that change the engine, used while the
+// host's audio thread runs the processor.
+
+#include "engine/ParameterIndex.h"
+
+#include "WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace
+{
+/** A juce::PopupMenu item's action found by its texts, root first. */
+std::function<void()> actionOf (const juce::PopupMenu& menu, const juce::StringArray& path)
+{
+    const auto* level = &menu;
+
+    for (int i = 0; i < path.size(); ++i)
+        for (juce::PopupMenu::MenuItemIterator it (*level); it.next();)
+            if (it.getItem().text == path[i])
+            {
+                if (i == path.size() - 1)
+                    return it.getItem().action;
+
+                level = it.getItem().subMenu.get();
+                break;
+            }
+
+    return {};
+}
+} // namespace
+
+TEST (HeaderConcurrency, RandomizerExtendedRangesAndPasteWhileAudioRuns)
+{
+    using L = TessaraPluginWindow::SettingsLabels;
+
+    wintest::EditorFixture fixture;
+    auto& processor = fixture.processor;
+    auto& window = fixture.window();
+    processor.prepareToPlay (48000.0, 256);
+
+    juce::String clipboard;
+    auto io = TessaraAudioProcessor::StateIo::system();
+    io.copyText = [&] (const juce::String& text) { clipboard = text; };
+    io.pasteText = [&] { return clipboard; };
+    processor.setStateIo (io);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::atomic<bool> finite { true };
+
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            juce::Random noise (7);
+
+            while (! stop)
+            {
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        buffer.setSample (c, i, noise.nextFloat() * 0.5f - 0.25f);
+
+                const juce::ScopedLock sl (processor.getCallbackLock());
+
+                if (! processor.isSuspended())
+                    processor.processBlock (buffer, midi);
+
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        if (! std::isfinite (buffer.getSample (c, i)))
+                            finite = false;
+
+                ++blocks;
+            }
+        });
+
+    for (int round = 0; round < 40; ++round)
+    {
+        window.randomizeControls();
+        window.refresh();
+
+        window.buildSettingsRows();
+        const auto& menu = window.getSettingsMenu();
+
+        for (const auto& path : { juce::StringArray (L::extendRate),
+                                  juce::StringArray (L::extendSmooth),
+                                  juce::StringArray ({ L::state, L::copyState }),
+                                  juce::StringArray ({ L::state, L::pasteState }) })
+        {
+            const auto action = actionOf (menu, path);
+            ASSERT_TRUE (action != nullptr) << path.joinIntoString (" > ");
+            action();
+        }
+
+        uitest::pump (5);
+    }
+
+    stop = true;
+    audio.join();
+
+    EXPECT_GT (blocks.load(), 0);
+    EXPECT_TRUE (finite.load());
+}
