@@ -496,6 +496,7 @@ void TessaraPluginWindow::randomizeControls()
 
         const auto r = (double) randomGenerator.nextFloat();
         const auto v = knob == &mixKnob ? std::floor (r * 50.0) / 100.0 + 0.5 : std::floor (r * 100.0) / 100.0;
+
         // Delivered at once: a refresh tick between a change and its delivery would put
         // the control back to the parameter's old value before the write.
         knob->setValue (v, juce::sendNotificationSync);

@@ -23,8 +23,12 @@ class HeaderActions : public ::testing::Test
 protected:
     HeaderActions()
     {
+        // On a window, as in a host: the dialogs take the keyboard focus when they open.
+        host.addAndMakeVisible (*fixture.editor);
         window.setLinkOpener ([this] (const juce::String& address) { openedLinks.add (address); });
     }
+
+    ~HeaderActions() override { host.removeChildComponent (fixture.editor.get()); }
 
     /** Clicks a header button the way a user does and lets its action run. */
     void click (juce::Button& button)
@@ -54,6 +58,7 @@ protected:
             }));
     }
 
+    uitest::HeadlessWindow host;
     wintest::EditorFixture fixture;
     TessaraPluginWindow& window = fixture.window();
     juce::StringArray openedLinks;
