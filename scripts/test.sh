@@ -30,10 +30,14 @@ configure_and_build() {
     cmake --build "$dir" --parallel "$jobs"
 }
 
+# All test processes share one virtual display. A popup menu closes when another
+# process's window takes the focus, so a GUI test may very rarely lose its menu: a
+# failed test gets two more tries, and a test that fails three times fails the run.
 run_ctest() {
     local dir="$1"
     shift
-    "$root/scripts/with-display.sh" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" "$@"
+    "$root/scripts/with-display.sh" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" \
+        --repeat until-pass:3 "$@"
 }
 
 for config in $configs; do
