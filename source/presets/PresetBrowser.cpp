@@ -1388,23 +1388,28 @@ juce::PopupMenu PresetBrowser::buildMoveToMenu()
     return menu;
 }
 
-void PresetBrowser::showMoveToMenu()
+const PresetEntry* PresetBrowser::getSelectedEditableEntry (const juce::String& factoryError)
 {
     finishOpenEdits();
 
     const auto* entry = getSelectedEntry();
 
     if (entry == nullptr)
-    {
         showError (noPresetError);
-        return;
-    }
+    else if (! entry->editable)
+        showError (factoryError);
+    else
+        return entry;
 
-    if (! entry->editable)
-    {
-        showError ("Factory presets cannot be moved");
+    return nullptr;
+}
+
+void PresetBrowser::showMoveToMenu()
+{
+    const auto* entry = getSelectedEditableEntry ("Factory presets cannot be moved");
+
+    if (entry == nullptr)
         return;
-    }
 
     const auto path = entry->path;
     auto menu = buildMoveToMenu();
@@ -1443,21 +1448,10 @@ void PresetBrowser::moveToChosenTarget (const juce::String& path, int menuResult
 //==============================================================================
 void PresetBrowser::deleteSelectedPreset()
 {
-    finishOpenEdits();
-
-    const auto* entry = getSelectedEntry();
+    const auto* entry = getSelectedEditableEntry ("Factory presets cannot be deleted");
 
     if (entry == nullptr)
-    {
-        showError (noPresetError);
         return;
-    }
-
-    if (! entry->editable)
-    {
-        showError ("Factory presets cannot be deleted");
-        return;
-    }
 
     const auto path = entry->path;
 

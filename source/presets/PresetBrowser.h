@@ -306,6 +306,10 @@ public:
         The pointer is valid until the library or the lists change. */
     const PresetEntry* getSelectedEntry() const;
 
+    /** After ending open edits: the selected preset when it may be changed, else nothing
+        (and the reason shown to the user). */
+    const PresetEntry* getSelectedEditableEntry (const juce::String& factoryError);
+
     /** Shows an error on the status line and in a message box titled "Preset Browser". */
     void showError (const juce::String& text);
 
