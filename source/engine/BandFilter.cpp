@@ -1,34 +1,31 @@
 #include "engine/BandFilter.h"
 
+#include "engine/TangentTerms.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
 constexpr double pi = 3.141592653589793238;
+} // namespace
 
-/** tan (x) of a single-precision angle, evaluated in double precision and rounded: within
-    one unit in the last place of std::tan, and several times faster. The filter's angles
-    lie in 0 .. pi / 2 (on [0, pi / 4] a rational approximation, above it tan (x) =
-    1 / tan (pi / 2 - x)); anything else goes to std::tan. */
-float tangent (float angle) noexcept
+float BandFilter::integratorGain (float frequency, float period) noexcept
 {
-    constexpr double halfPi = pi * 0.5;
+    // tan of the single-precision angle, evaluated in double precision and rounded: within
+    // one unit in the last place of std::tan, and several times faster. The filter's angles
+    // lie in 0 .. pi / 2 (on [0, pi / 4] the rational approximation, above it tan (x) =
+    // 1 / tan (pi / 2 - x)); anything else goes to std::tan.
+    const auto angle = static_cast<float> (2.0 * pi * static_cast<double> (frequency)) * period * 0.5f;
     const auto x = static_cast<double> (angle);
 
-    if (! (x >= 0.0 && x < halfPi))
+    if (! (x >= 0.0 && x < pi * 0.5))
         return std::tan (angle);
 
     const auto reflect = x > pi * 0.25;
-    const auto y = reflect ? halfPi - x : x;
-    const auto z = y * y;
-    const auto p = (-1.30936939181383777646e4 * z + 1.15351664838587416140e6) * z - 1.79565251976484877988e7;
-    const auto q = (((z + 1.36812963470692954678e4) * z - 1.32089234440210967447e6) * z + 2.50083801823357915839e7) * z
-                   - 5.38695755929454629881e7;
-    const auto n = y * (q + z * p); // tan (y) = n / q
-    return static_cast<float> (reflect ? q / n : n / q);
+    const TangentTerms<double> terms (reflect ? pi * 0.5 - x : x);
+    return static_cast<float> (reflect ? terms.denominator / terms.numerator : terms.numerator / terms.denominator);
 }
-} // namespace
 
 BandFilter::BandFilter() noexcept
 {
@@ -91,43 +88,6 @@ void BandFilter::reset() noexcept
 
 void BandFilter::computeIntegratorGain() noexcept
 {
-    const auto angle = static_cast<float> (2.0 * pi * static_cast<double> (frequency));
-    g = tangent (angle * period * 0.5f);
+    g = integratorGain (frequency, period);
     coefficientFrequency = frequency;
-}
-
-void BandFilter::setFrequencies (BandFilter* const* batch, const float* hz, int count) noexcept
-{
-    count = std::min (count, maxBatch);
-
-    for (int k = 0; k < count; ++k)
-    {
-        auto& filter = *batch[k];
-        const auto f = (hz[k] >= 1.0f) ? std::min (hz[k], filter.maxFrequency) : 1.0f; // NaN gives 1 Hz
-        filter.frequencyRamp.setCurrentAndTargetValue (f);
-        filter.frequency = f;
-    }
-
-    // The tangents one after another, with nothing in between that they wait for.
-    for (int k = 0; k < count; ++k)
-        if (! (batch[k]->frequency == batch[k]->coefficientFrequency))
-            batch[k]->computeIntegratorGain();
-
-    for (int k = 0; k < count; ++k)
-        batch[k]->updateCoefficients();
-}
-
-void BandFilter::setFrequencyFrom (const BandFilter& other) noexcept
-{
-    if (other.sampleRate != sampleRate || ! (other.coefficientFrequency == other.frequency))
-    {
-        setFrequency (other.frequency);
-        return;
-    }
-
-    frequencyRamp.setCurrentAndTargetValue (other.frequency);
-    frequency = other.frequency;
-    g = other.g;
-    coefficientFrequency = other.coefficientFrequency;
-    updateCoefficients();
 }

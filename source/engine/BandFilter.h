@@ -37,31 +37,15 @@ public:
 
     /** Ramps the resonance (0..1) to a new value. */
     void setResonance (float resonance) noexcept;
-    void setResonance (float resonance, LinearSmoother::SharedStep& shared) noexcept;
 
     void updateCoefficients() noexcept;
 
-    /** setFrequency for several filters at once (at most maxBatch): their coefficient
-        updates are independent and overlap. */
-    static constexpr int maxBatch = 8;
-    static void setFrequencies (BandFilter* const* batch, const float* hz, int count) noexcept;
-
-    /** Sets the frequency another filter at the same sample rate already has, taking its
-        integrator gain instead of computing the same tangent again. */
-    void setFrequencyFrom (const BandFilter& other) noexcept;
-
-    /** The q and damping of one resonance value. Filters that advance their ramps in
-        turn with the same one pass it along, so that only the first computes them. */
-    struct SharedResonance
-    {
-        float resonance = std::numeric_limits<float>::quiet_NaN();
-        float q = 0.0f, damping = 1.0f;
-    };
+    /** The integrator gain g = tan (pi x frequency x period), period being 1 / sample rate. */
+    static float integratorGain (float frequency, float period) noexcept;
 
     /** Advances the internal ramps one sample and updates the coefficients when they
         moved: the part of processSample for channel 0 that precedes the filtering. */
     void advanceRamps() noexcept;
-    void advanceRamps (SharedResonance& shared) noexcept;
 
     /** Filters one sample with the current coefficients, without advancing the ramps. */
     float filterSample (float x, int32_t channel) noexcept;
@@ -86,11 +70,12 @@ public:
 
 private:
     friend class FormantBankKernel;
+    friend class FormantBankControl;
 
     static float qForResonance (float resonance) noexcept;
     static float maxFrequencyFor (double rate) noexcept;
     void resetRamps() noexcept;
-    bool stepRamps (SharedResonance* shared) noexcept;
+    bool stepRamps() noexcept;
     void computeIntegratorGain() noexcept;
 
     int32_t mode = lowPass;
@@ -131,12 +116,6 @@ inline void BandFilter::setResonance (float resonance) noexcept
     resonanceRamp.setTargetValue (r);
 }
 
-inline void BandFilter::setResonance (float resonance, LinearSmoother::SharedStep& shared) noexcept
-{
-    const auto r = resonance > 0.0f ? std::min (resonance, 1.0f) : 0.0f;
-    resonanceRamp.setTargetValue (r, shared);
-}
-
 inline void BandFilter::setFrequency (float hz) noexcept
 {
     const auto f = (hz >= 1.0f) ? std::min (hz, maxFrequency) : 1.0f; // NaN gives 1 Hz
@@ -161,7 +140,7 @@ inline void BandFilter::updateCoefficients() noexcept
     }
 }
 
-inline bool BandFilter::stepRamps (SharedResonance* shared) noexcept
+inline bool BandFilter::stepRamps() noexcept
 {
     if (frequencyRamp.isMoving())
         frequency = frequencyRamp.getNextValue();
@@ -170,39 +149,14 @@ inline bool BandFilter::stepRamps (SharedResonance* shared) noexcept
     else
         frequency = frequencyRamp.getTargetValue();
 
-    const auto r = resonanceRamp.isMoving() ? resonanceRamp.getNextValue() : resonanceRamp.getTargetValue();
-
-    if (shared != nullptr && r == shared->resonance)
-    {
-        q = shared->q;
-        damping = shared->damping;
-        dampingQ = q;
-    }
-    else
-    {
-        q = qForResonance (r);
-
-        if (shared != nullptr)
-        {
-            damping = 1.0f / (q + q);
-            dampingQ = q;
-            *shared = { r, q, damping };
-        }
-    }
-
+    q = qForResonance (resonanceRamp.isMoving() ? resonanceRamp.getNextValue() : resonanceRamp.getTargetValue());
     gain = gainRamp.isMoving() ? gainRamp.getNextValue() : gainRamp.getTargetValue();
     return true;
 }
 
 inline void BandFilter::advanceRamps() noexcept
 {
-    if (stepRamps (nullptr))
-        updateCoefficients();
-}
-
-inline void BandFilter::advanceRamps (SharedResonance& shared) noexcept
-{
-    if (stepRamps (&shared))
+    if (stepRamps())
         updateCoefficients();
 }
 

@@ -1,58 +1,36 @@
 #include "engine/FormantBankKernel.h"
 
+#include "engine/Simd.h"
+
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 namespace
 {
-// Four floats in one register (SSE on x86, NEON on ARM) through the compiler's vector
-// extensions; their arithmetic is element-wise IEEE, as the scalar code is.
-using Vec = float __attribute__ ((vector_size (16)));
-using Bits = int32_t __attribute__ ((vector_size (16)));
-
-template <typename T>
-inline Vec load (const T* source) noexcept
-{
-    Vec v;
-    std::memcpy (&v, source, sizeof (Vec));
-    return v;
-}
-
-inline void store (float* destination, Vec v) noexcept
-{
-    std::memcpy (destination, &v, sizeof (Vec));
-}
-
-inline Vec select (Bits mask, Vec whenSet, Vec otherwise) noexcept
-{
-    return (Vec) (((Bits) whenSet & mask) | ((Bits) otherwise & ~mask));
-}
+using simd::Floats;
+using simd::Ints;
 
 /** The coefficients of one stage in lane layout. */
 struct StageCoefficients
 {
-    Vec g[2], feedback[2], denominator[2], gain[2], level[2];
-    Bits active[2];
+    Floats g[2], feedback[2], denominator[2], gain[2], level[2];
+    Ints active[2];
 
-    StageCoefficients (const FormantBankKernel::SampleControl& control, int stage) noexcept
+    explicit StageCoefficients (const FormantBankKernel::StageControl& control) noexcept
     {
-        // Records { g, gain, damping, level } of F1, F2 and F3 of this stage.
-        const auto a = load (&control[(size_t) stage]);
-        const auto b = load (&control[(size_t) (2 + stage)]);
-        const auto c = load (&control[(size_t) (4 + stage)]);
+        // Lanes F1, F2, F3 of the record become F1, F1, F2, F2 and F3, F3, F3, F3.
+        const auto spread = [] (Floats formants, Floats (&lanes)[2])
+        {
+            lanes[0] = __builtin_shufflevector (formants, formants, 0, 0, 1, 1);
+            lanes[1] = __builtin_shufflevector (formants, formants, 2, 2, 2, 2);
+        };
 
-        Vec r[2];
-        g[0] = __builtin_shufflevector (a, b, 0, 0, 4, 4);
-        gain[0] = __builtin_shufflevector (a, b, 1, 1, 5, 5);
-        r[0] = __builtin_shufflevector (a, b, 2, 2, 6, 6);
-        level[0] = __builtin_shufflevector (a, b, 3, 3, 7, 7);
-        g[1] = __builtin_shufflevector (c, c, 0, 0, 0, 0);
-        gain[1] = __builtin_shufflevector (c, c, 1, 1, 1, 1);
-        r[1] = __builtin_shufflevector (c, c, 2, 2, 2, 2);
-        level[1] = __builtin_shufflevector (c, c, 3, 3, 3, 3);
+        Floats r[2];
+        spread (simd::load (control.g), g);
+        spread (simd::load (control.gain), gain);
+        spread (simd::load (control.damping), r);
+        spread (simd::load (control.level), level);
 
-        const Vec zero {};
+        const Floats zero {};
 
         for (int v = 0; v < 2; ++v)
         {
@@ -64,9 +42,9 @@ struct StageCoefficients
     }
 
     /** The stage's output for the input pair in lanes 0 and 1 of x (repeated in 2 and 3). */
-    Vec process (Vec x, Vec (&s1)[2], Vec (&s2)[2]) const noexcept
+    Floats process (Floats x, Floats (&s1)[2], Floats (&s2)[2]) const noexcept
     {
-        Vec out[2];
+        Floats out[2];
 
         for (int v = 0; v < 2; ++v)
         {
@@ -78,14 +56,14 @@ struct StageCoefficients
             const auto bpg = bp * g[v];
             const auto lp = bpg + z2;
 
-            s1[v] = select (active[v], bp + hpg, z1);
-            s2[v] = select (active[v], bpg + lp, z2);
-            out[v] = (Vec) ((Bits) (bp * gain[v] * level[v]) & active[v]);
+            s1[v] = simd::select (active[v], bp + hpg, z1);
+            s2[v] = simd::select (active[v], bpg + lp, z2);
+            out[v] = (Floats) ((Ints) (bp * gain[v] * level[v]) & active[v]);
         }
 
         // Per channel (0 + F1) + F2 + F3, the order in which the formants are summed
         // one at a time.
-        const Vec zero {};
+        const Floats zero {};
         const auto sum = ((zero + out[0]) + __builtin_shufflevector (out[0], out[0], 2, 3, 0, 1)) + out[1];
         return __builtin_shufflevector (sum, sum, 0, 1, 0, 1);
     }
@@ -139,23 +117,23 @@ void FormantBankKernel::processConstant (const SampleControl& control,
 template <bool constantControl>
 void FormantBankKernel::process (const SampleControl* control, float* left, float* right, int numSamples) noexcept
 {
-    Vec z1[numStages][2], z2[numStages][2];
+    Floats z1[numStages][2], z2[numStages][2];
 
     for (int stage = 0; stage < numStages; ++stage)
     {
         for (int v = 0; v < 2; ++v)
         {
-            z1[stage][v] = load (s1[stage] + 4 * v);
-            z2[stage][v] = load (s2[stage] + 4 * v);
+            z1[stage][v] = simd::load (s1[stage] + 4 * v);
+            z2[stage][v] = simd::load (s2[stage] + 4 * v);
         }
     }
 
-    const StageCoefficients constantFirst (*control, 0), constantSecond (*control, 1);
+    const StageCoefficients constantFirst ((*control)[0]), constantSecond ((*control)[1]);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const Vec x { left[i], right[i], left[i], right[i] };
-        Vec y;
+        const Floats x { left[i], right[i], left[i], right[i] };
+        Floats y;
 
         if constexpr (constantControl)
         {
@@ -163,7 +141,7 @@ void FormantBankKernel::process (const SampleControl* control, float* left, floa
         }
         else
         {
-            const StageCoefficients first (control[i], 0), second (control[i], 1);
+            const StageCoefficients first (control[i][0]), second (control[i][1]);
             y = second.process (first.process (x, z1[0], z2[0]), z1[1], z2[1]);
         }
 
@@ -175,8 +153,8 @@ void FormantBankKernel::process (const SampleControl* control, float* left, floa
     {
         for (int v = 0; v < 2; ++v)
         {
-            store (s1[stage] + 4 * v, z1[stage][v]);
-            store (s2[stage] + 4 * v, z2[stage][v]);
+            simd::store (s1[stage] + 4 * v, z1[stage][v]);
+            simd::store (s2[stage] + 4 * v, z2[stage][v]);
         }
     }
 }

@@ -12,10 +12,10 @@
 
     The filters' audio state lives here between loadStates and storeStates; their
     coefficients, and the ramps that move them, stay with the filters. The owner hands
-    over what the filtering of a sample needs as one Control record per filter: g and
-    damping, and the gain and on/off level the output is multiplied by. A filter whose
-    level is 0 or below gives nothing and keeps its state. Filters and their records are
-    indexed formant x 2 + stage.
+    over what the filtering of a sample needs as one record per stage: for the stage's
+    filters of F1, F2 and F3 (lanes 0 to 2; lane 3 is ignored) g and damping, and the gain
+    and on/off level the output is multiplied by. A filter whose level is 0 or below gives
+    nothing and keeps its state. Filters are indexed formant x 2 + stage.
 */
 class FormantBankKernel
 {
@@ -29,14 +29,21 @@ public:
 
     using Filters = std::array<BandFilter, numFilters>;
 
-    // (g and damping are kept apart: copied next to each other, the two fresh values
-    // would be read back as one wider load, which the processor cannot forward.)
-    struct alignas (16) Control
+    struct alignas (16) StageControl
     {
-        float g = 0.0f, gain = 0.0f, damping = 1.0f, level = 0.0f;
+        float g[4] {}, gain[4] {}, damping[4] { 1.0f, 1.0f, 1.0f, 1.0f }, level[4] {};
+
+        /** Sets the lane of one formant. */
+        void set (int formant, float newG, float newGain, float newDamping, float newLevel) noexcept
+        {
+            g[formant] = newG;
+            gain[formant] = newGain;
+            damping[formant] = newDamping;
+            level[formant] = newLevel;
+        }
     };
 
-    using SampleControl = std::array<Control, numFilters>;
+    using SampleControl = std::array<StageControl, numStages>;
 
     void loadStates (const Filters& filters) noexcept;
     void storeStates (Filters& filters) const noexcept;

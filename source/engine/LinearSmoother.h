@@ -19,18 +19,6 @@ public:
     /** Starts a ramp to a new target; a value equal to the target changes nothing. */
     void setTargetValue (float value) noexcept;
 
-    /** The step of the last ramp started through it. Smoothers that stand alike and get
-        the same new target one after another pass it along, so that only the first
-        divides. */
-    struct SharedStep
-    {
-        float from = 0.0f, to = 0.0f, step = 0.0f;
-        int32_t steps = -1;
-    };
-
-    /** setTargetValue, taking the step from shared when it was computed for the same ramp. */
-    void setTargetValue (float value, SharedStep& shared) noexcept;
-
     /** Advances one sample and returns the value. */
     float getNextValue() noexcept;
 
@@ -49,6 +37,8 @@ public:
     static int32_t stepsFor (double sampleRate, double seconds) noexcept;
 
 private:
+    friend class FormantBankControl;
+
     double sampleRate = 44100.0;
     float current = 0.01f;
     float target = 0.01f;
@@ -72,29 +62,6 @@ inline void LinearSmoother::setTargetValue (float value) noexcept
         current = value;
     else
         step = (value - current) / static_cast<float> (steps);
-}
-
-inline void LinearSmoother::setTargetValue (float value, SharedStep& shared) noexcept
-{
-    if (value == target)
-        return;
-
-    target = value;
-    countdown = steps;
-
-    if (steps < 1)
-    {
-        current = value;
-    }
-    else if (shared.steps == steps && shared.from == current && shared.to == value)
-    {
-        step = shared.step;
-    }
-    else
-    {
-        step = (value - current) / static_cast<float> (steps);
-        shared = { current, value, step, steps };
-    }
 }
 
 inline float LinearSmoother::getNextValue() noexcept

@@ -36,7 +36,8 @@ struct WaveRow
     int waveIndex;
 };
 
-constexpr WaveRow lfoWaves[] = { { 0.0, 0, 0 }, { 0.19, 1, 1 }, { 0.39, 3, 2 }, { 0.59, 2, 3 }, { 0.79, 7, 4 }, { 0.99, 4, 5 } };
+constexpr WaveRow lfoWaves[] = { { 0.0, 0, 0 },  { 0.19, 1, 1 }, { 0.39, 3, 2 },
+                                 { 0.59, 2, 3 }, { 0.79, 7, 4 }, { 0.99, 4, 5 } };
 constexpr WaveRow vowelWaves[] = { { 0.0, 10, 0 }, { 0.19, 11, 1 }, { 0.39, 12, 2 }, { 0.59, 13, 3 }, { 0.79, 4, 4 } };
 
 template <size_t N>
@@ -215,18 +216,14 @@ int TessaraAudioProcessor::getCurrentProgram()
     return 0;
 }
 
-void TessaraAudioProcessor::setCurrentProgram (int)
-{
-}
+void TessaraAudioProcessor::setCurrentProgram (int) {}
 
 const juce::String TessaraAudioProcessor::getProgramName (int)
 {
     return "Default";
 }
 
-void TessaraAudioProcessor::changeProgramName (int, const juce::String&)
-{
-}
+void TessaraAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool TessaraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -406,7 +403,8 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
 
         case P::vowelLfoSync:
             if (v <= 0.5f)
-                vowelLfo.setRate (ParameterCurves::freeRate (storedRateValues[(size_t) LfoColumn::vowel], isExtendRate()));
+                vowelLfo.setRate (
+                    ParameterCurves::freeRate (storedRateValues[(size_t) LfoColumn::vowel], isExtendRate()));
             else
                 resyncColumn (LfoColumn::vowel);
             break;
@@ -564,9 +562,7 @@ void TessaraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     suspendProcessing (false);
 }
 
-void TessaraAudioProcessor::releaseResources()
-{
-}
+void TessaraAudioProcessor::releaseResources() {}
 
 //==============================================================================
 void TessaraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -889,29 +885,29 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
 
     auto drift = driftValue;
     auto emphasis = emphasisValue;
-    formantKernel.loadStates (filters);
     const auto anyLfoRuns = driftRuns || emphasisRuns || vowelRuns;
+
+    // The filters' audio state and control go into vector layout for the sub-block.
+    const FormantBankControl::Sources controlSources { formantFrequencyRamps,
+                                                       deliveredFrequencies,
+                                                       formantGainRamps,
+                                                       filters };
+    formantKernel.loadStates (filters);
+    formantControl.load (controlSources);
 
     // Per chunk of samples: first the control of every sample (LFOs, formant targets,
     // ramps, coefficients), then the filtering of the whole chunk. Once nothing moves
     // any more, the rest of the sub-block is filtered in one run.
-    for (int i = 0; i < numSamples;)
-    {
-        if (! anyLfoRuns && ! (vowelStopped && i == 0) && isFormantBankAtRest())
-        {
-            FormantBankKernel::SampleControl control;
-            fillFormantControl (control, false);
-            formantKernel.processConstant (control, left + i, right + i, numSamples - i);
-            displayCounter = (displayCounter + numSamples - i) % 8;
-            break;
-        }
+    auto start = 0;
 
-        const auto chunkLength = juce::jmin (FormantBankKernel::chunkSize, numSamples - i);
+    while (start < numSamples && (anyLfoRuns || (vowelStopped && start == 0) || ! isFormantBankAtRest()))
+    {
+        const auto chunkLength = juce::jmin (FormantBankKernel::chunkSize, numSamples - start);
         auto k = 0;
 
         for (; k < chunkLength; ++k)
         {
-            const auto sample = i + k;
+            const auto sample = start + k;
 
             if (k > 0 && ! anyLfoRuns && isFormantBankAtRest())
                 break;
@@ -922,7 +918,7 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
             if (emphasisRuns)
             {
                 emphasis = emphasisLfo.tick (emphasisShapeId);
-                setEmphasis (emphasis);
+                formantControl.setResonance (resonanceForEmphasis (emphasis));
             }
 
             auto vowelChanged = false;
@@ -941,8 +937,20 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
                 }
             }
 
-            if (driftRuns || vowelChanged || (sample == 0 && vowelStopped))
-                updateFormantTargets (drift);
+            // updateFormantTargets in its two halves: the vowel's formants, then the targets
+            // with the drift offset, which go to the formant control. Within a sub-block only
+            // the vowel sequencer moves the vowel (the callback lock keeps every other change
+            // out), so once the formants are up to date at the first sample, only a new vowel
+            // needs them again.
+            if (vowelChanged || (sample == 0 && (driftRuns || vowelStopped)))
+                updateVowelFormants();
+
+            if (vowelChanged || driftRuns || (sample == 0 && vowelStopped))
+            {
+                float hz[numFormants];
+                getFormantFrequencyTargets (drift, hz);
+                formantControl.setFrequencyTargets (hz);
+            }
 
             if (++displayCounter >= 8)
             {
@@ -958,11 +966,21 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
                     displayedVowel.store (currentVowel, std::memory_order_relaxed);
             }
 
-            fillFormantControl (formantKernel.getChunkControl (k), true);
+            advanceFormantControl (formantKernel.getChunkControl (k));
         }
 
-        formantKernel.processChunk (left + i, right + i, k);
-        i += k;
+        formantKernel.processChunk (left + start, right + start, k);
+        start += k;
+    }
+
+    formantControl.store (controlSources);
+
+    if (start < numSamples)
+    {
+        FormantBankKernel::SampleControl control;
+        fillRestingFormantControl (control);
+        formantKernel.processConstant (control, left + start, right + start, numSamples - start);
+        displayCounter = (displayCounter + numSamples - start) % 8;
     }
 
     formantKernel.storeStates (filters);
@@ -984,6 +1002,8 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
 
 bool TessaraAudioProcessor::isFormantBankAtRest() const noexcept
 {
+    const auto busyFormants = formantControl.getBusyFormants();
+
     for (size_t f = 0; f < (size_t) numFormants; ++f)
     {
         const auto& onRamp = formantOnRamps[f];
@@ -992,98 +1012,39 @@ bool TessaraAudioProcessor::isFormantBankAtRest() const noexcept
             return false;
 
         // A formant that is off holds its filters and ramps wherever they stand.
-        if (onRamp.getTargetValue() <= 0.0f)
-            continue;
-
-        for (size_t i = f * 2; i < f * 2 + 2; ++i)
-        {
-            const auto& frequencyRamp = formantFrequencyRamps[i];
-
-            if (frequencyRamp.isMoving() || frequencyRamp.getTargetValue() != deliveredFrequencies[i]
-                || formantGainRamps[i].isMoving() || filters[i].hasMovingRamps()
-                || filters[i].getMode() != BandFilter::bandPass)
-                return false;
-        }
+        if (onRamp.getTargetValue() > 0.0f && (busyFormants & (1 << f)) != 0)
+            return false;
     }
 
     return true;
 }
 
-void TessaraAudioProcessor::fillFormantControl (FormantBankKernel::SampleControl& control, bool advance) noexcept
+void TessaraAudioProcessor::fillRestingFormantControl (FormantBankKernel::SampleControl& control) const noexcept
 {
-    if (! advance)
+    for (int stage = 0; stage < numStages; ++stage)
     {
-        for (size_t i = 0; i < filters.size(); ++i)
-            control[i] = { filters[i].getG(),
-                           formantGainRamps[i].getTargetValue(),
-                           filters[i].getDamping(),
-                           formantOnRamps[i / 2].getTargetValue() };
-        return;
-    }
-
-    // First the on/off levels (each formant's ramp advances once per stage, so twice per
-    // sample) and the frequencies, stage by stage, with the coefficient updates of a
-    // stage side by side; then the gains and the filters' own ramps.
-    for (size_t stage = 0; stage < (size_t) numStages; ++stage)
-    {
-        std::array<BandFilter*, numFormants> batch {};
-        std::array<float, numFormants> hz {};
-        auto count = 0;
-
-        for (size_t formant = 0; formant < (size_t) numFormants; ++formant)
+        for (int formant = 0; formant < numFormants; ++formant)
         {
-            const auto i = formant * 2 + stage;
-            const auto level = formantOnRamps[formant].getNextValue();
-            control[i].level = level;
-
-            auto& frequencyRamp = formantFrequencyRamps[i];
-
-            if (! (level > 0.0f)
-                || ! (frequencyRamp.isMoving() || frequencyRamp.getTargetValue() != deliveredFrequencies[i]))
-                continue;
-
-            auto& filter = filters[i];
-            deliveredFrequencies[i] = frequencyRamp.getNextValue();
-            const auto f = juce::jlimit (1.0f, filter.getMaxFrequency(), deliveredFrequencies[i]);
-            const auto& firstStage = filters[formant * 2];
-
-            // Both stages of a formant usually glide together: one tangent for the pair.
-            if (stage == 1 && firstStage.getFrequency() == f)
-            {
-                filter.setFrequencyFrom (firstStage);
-            }
-            else
-            {
-                batch[(size_t) count] = &filter;
-                hz[(size_t) count] = f;
-                ++count;
-            }
+            const auto i = (size_t) (formant * 2 + stage);
+            control[(size_t) stage].set (formant,
+                                         filters[i].getG(),
+                                         formantGainRamps[i].getTargetValue(),
+                                         filters[i].getDamping(),
+                                         formantOnRamps[(size_t) formant].getTargetValue());
         }
-
-        BandFilter::setFrequencies (batch.data(), hz.data(), count);
     }
+}
 
-    // Emphasis gives all six filters the same resonance: computed once per sample.
-    BandFilter::SharedResonance resonance;
+void TessaraAudioProcessor::advanceFormantControl (FormantBankKernel::SampleControl& control) noexcept
+{
+    // Each formant's on/off ramp advances once per stage, so twice per sample.
+    float levels[numStages][numFormants];
 
-    for (size_t i = 0; i < filters.size(); ++i)
-    {
-        auto& filter = filters[i];
-        auto& out = control[i];
+    for (size_t formant = 0; formant < (size_t) numFormants; ++formant)
+        for (auto& stageLevels : levels)
+            stageLevels[formant] = formantOnRamps[formant].getNextValue();
 
-        if (out.level > 0.0f)
-        {
-            out.gain = formantGainRamps[i].getNextValue();
-            filter.advanceRamps (resonance);
-        }
-        else
-        {
-            out.gain = formantGainRamps[i].getTargetValue();
-        }
-
-        out.g = filter.getG();
-        out.damping = filter.getDamping();
-    }
+    formantControl.advance (levels, control);
 }
 
 void TessaraAudioProcessor::applyOutputGain (float* left, float* right, int numSamples) noexcept
@@ -1198,15 +1159,21 @@ void TessaraAudioProcessor::computeVowelFormants (int voice, int vowel, float* o
 
 void TessaraAudioProcessor::updateFormantTargets (float drift)
 {
+    updateVowelFormants();
+
+    float hz[numFormants];
+    getFormantFrequencyTargets (drift, hz);
+
+    for (size_t i = 0; i < formantFrequencyRamps.size(); ++i)
+        formantFrequencyRamps[i].setTargetValue (hz[i / 2]);
+}
+
+void TessaraAudioProcessor::updateVowelFormants()
+{
     const auto count = getVowelCount();
     voiceType = juce::jlimit (0, numVoiceTypes - 1, voiceType);
     baseVowelIndex = juce::jlimit (0, count - 1, baseVowelIndex);
     currentVowel = juce::jlimit (0, count - 1, currentVowel);
-
-    const auto polarity = driftPolarity == 0
-                              ? drift
-                              : (driftPolarity == 1 ? -drift : (driftPolarity == 2 ? (drift - 0.5f) * 2.0f : 0.0f));
-    const auto offset = static_cast<float> (driftRangeHz) * polarity;
 
     const auto vowel = juce::jlimit (0, numVowels - 1, vowelMap[(size_t) currentVowel]);
     const auto spread = getParameterValueOr (P::vowelSpread, 0.5f);
@@ -1221,25 +1188,30 @@ void TessaraAudioProcessor::updateFormantTargets (float drift)
         cachedTargetSpread = spread;
         cachedTargetSize = size;
     }
+}
+
+void TessaraAudioProcessor::getFormantFrequencyTargets (float drift, float (&hz)[numFormants]) const noexcept
+{
+    const auto polarity = driftPolarity == 0
+                              ? drift
+                              : (driftPolarity == 1 ? -drift : (driftPolarity == 2 ? (drift - 0.5f) * 2.0f : 0.0f));
+    const auto offset = static_cast<float> (driftRangeHz) * polarity;
 
     for (size_t n = 0; n < (size_t) numFormants; ++n)
-    {
-        // The two stages' ramps of a formant normally stand alike: one division for both.
-        LinearSmoother::SharedStep shared;
+        hz[n] = formants[n] + offset;
+}
 
-        for (size_t stage = 0; stage < (size_t) numStages; ++stage)
-            formantFrequencyRamps[n * 2 + stage].setTargetValue (formants[n] + offset, shared);
-    }
+float TessaraAudioProcessor::resonanceForEmphasis (float value) noexcept
+{
+    return juce::jlimit (0.0f, 1.0f, std::sqrt (juce::jlimit (0.0f, 1.0f, value)) * 0.85f);
 }
 
 void TessaraAudioProcessor::setEmphasis (float value)
 {
-    const auto r = juce::jlimit (0.0f, 1.0f, std::sqrt (juce::jlimit (0.0f, 1.0f, value)) * 0.85f);
-
-    LinearSmoother::SharedStep shared;
+    const auto r = resonanceForEmphasis (value);
 
     for (auto& filter : filters)
-        filter.setResonance (r, shared);
+        filter.setResonance (r);
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 #include "engine/CorvelProcessor.h"
 #include "engine/EditorSnapshot.h"
 #include "engine/FloatParameter.h"
+#include "engine/FormantBankControl.h"
 #include "engine/FormantBankKernel.h"
 #include "engine/LfoVowel.h"
 #include "engine/LinearSmoother.h"
@@ -196,10 +197,30 @@ private:
     void resyncToBarLine() noexcept;
 
     void processSubBlock (juce::AudioBuffer<float>& buffer, int numSamples);
-    /** The filters' control for one sample: with advance, the ramps take one step (the
-        sample-by-sample path); without, everything at rest is read as it stands. */
-    void fillFormantControl (FormantBankKernel::SampleControl& control, bool advance) noexcept;
+
+    // The two halves of updateFormantTargets, and the setEmphasis mapping, for the
+    // sub-block engine, which gives the targets to the formant control.
+
+    /** The current vowel's formants (before the drift offset), computed again only when the
+        voice, vowel, Vowel Spread or Vowel Size changed. */
+    void updateVowelFormants();
+
+    /** The frequency each formant's ramps move to: the formant plus the drift offset. */
+    void getFormantFrequencyTargets (float drift, float (&hz)[numFormants]) const noexcept;
+
+    /** The band filters' resonance for an Emphasis value 0..1. */
+    static float resonanceForEmphasis (float value) noexcept;
+
+    /** The filters' control for one sample, their ramps advancing one step (the formant
+        control must be loaded). */
+    void advanceFormantControl (FormantBankKernel::SampleControl& control) noexcept;
+
+    /** The filters' control while nothing moves: everything read as it stands. */
+    void fillRestingFormantControl (FormantBankKernel::SampleControl& control) const noexcept;
+
+    /** No ramp of a formant that is on moves (the formant control must be loaded). */
     bool isFormantBankAtRest() const noexcept;
+
     void applyOutputGain (float* left, float* right, int numSamples) noexcept;
     void applyMix (float* left, float* right, int numSamples) noexcept;
     void applyStereoWidth (float* left, float* right, int numSamples) noexcept;
@@ -238,6 +259,9 @@ private:
 
     // The filters' audio state while a sub-block runs, in vector layout.
     FormantBankKernel formantKernel;
+
+    // The filters' ramps and coefficients while a sub-block runs, in vector layout.
+    FormantBankControl formantControl;
 
     struct HostPosition
     {

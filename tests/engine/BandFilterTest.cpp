@@ -198,54 +198,6 @@ TEST (BandFilter, ResetStartsFromSilence)
     }
 }
 
-TEST (BandFilter, SharedResonanceAndFrequencyCopiesChangeNothing)
-{
-    // The shortcuts the processor takes for filters that move alike give exactly what each
-    // filter computes on its own.
-    BandFilter plain[2], shared[2];
-
-    for (auto* f : { &plain[0], &plain[1], &shared[0], &shared[1] })
-    {
-        f->setMode (BandFilter::bandPass);
-        f->setSampleRate (44100.0);
-        f->reset();
-    }
-
-    juce::Random random (7);
-    LinearSmoother::SharedStep step;
-
-    for (int i = 0; i < 2000; ++i)
-    {
-        const auto r = random.nextFloat();
-        const auto hz = 20.0f + 10000.0f * random.nextFloat();
-
-        for (auto& f : plain)
-        {
-            f.setResonance (r);
-            f.setFrequency (hz);
-            f.advanceRamps();
-        }
-
-        LinearSmoother::SharedStep freshStep;
-        BandFilter::SharedResonance resonance;
-        shared[0].setResonance (r, freshStep);
-        shared[1].setResonance (r, freshStep);
-        BandFilter* batch[] = { &shared[0] };
-        BandFilter::setFrequencies (batch, &hz, 1);
-        shared[1].setFrequencyFrom (shared[0]);
-        shared[0].advanceRamps (resonance);
-        shared[1].advanceRamps (resonance);
-
-        for (int k = 0; k < 2; ++k)
-        {
-            ASSERT_EQ (plain[k].getG(), shared[k].getG());
-            ASSERT_EQ (plain[k].getDamping(), shared[k].getDamping());
-            ASSERT_EQ (plain[k].getQ(), shared[k].getQ());
-            ASSERT_EQ (plain[k].processSample (0.5f, 0), shared[k].processSample (0.5f, 0));
-        }
-    }
-}
-
 TEST (FormantBankKernel, EqualsFilteringEachFilterInTurn)
 {
     // Six filters with different frequencies and resonances; one formant switched off.
@@ -276,10 +228,11 @@ TEST (FormantBankKernel, EqualsFilteringEachFilterInTurn)
         FormantBankKernel::SampleControl control;
 
         for (int i = 0; i < 6; ++i)
-            control[(size_t) i] = { vectorised[(size_t) i].getG(),
-                                    gains[i],
-                                    vectorised[(size_t) i].getDamping(),
-                                    i / 2 == formantOff ? 0.0f : 1.0f };
+            control[(size_t) (i % 2)].set (i / 2,
+                                           vectorised[(size_t) i].getG(),
+                                           gains[i],
+                                           vectorised[(size_t) i].getDamping(),
+                                           i / 2 == formantOff ? 0.0f : 1.0f);
 
         juce::Random random (formantOff + 10);
         juce::HeapBlock<float> left (1000), right (1000), expectedLeft (1000), expectedRight (1000);

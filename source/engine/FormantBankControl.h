@@ -1,0 +1,109 @@
+#pragma once
+
+#include "engine/BandFilter.h"
+#include "engine/FormantBankKernel.h"
+#include "engine/LinearSmoother.h"
+#include "engine/Simd.h"
+
+#include <array>
+
+/**
+    The per-sample control of the processor's six band filters, with the three formants
+    of a stage computed side by side in vector lanes: the formant frequency ramps that
+    deliver their values to the filters, the formant gain ramps, and each filter's own
+    ramps and coefficient update. Every lane computes what the scalar code computes for
+    one filter (LinearSmoother, BandFilter::setFrequency, BandFilter::advanceRamps), the
+    order of the arithmetic included, so the coefficients and the state written back equal
+    the scalar path's bit for bit.
+
+    Between load and store the control state lives here and the objects it came from stand
+    still; a sub-block loads it, calls setFrequencyTargets, setResonance and advance per
+    sample, and stores it back. Filters and ramps are indexed formant x 2 + stage.
+
+    The two stages of the processor are normally set alike and advance alike. While their
+    state is the same, bit for bit, only stage 0 is computed and stage 1 takes its results
+    (the same arithmetic on the same numbers gives the same numbers); they part when a
+    filter of one stage advances and its twin does not, as when a formant fades out.
+*/
+class FormantBankControl
+{
+public:
+    static constexpr int numFormants = FormantBankKernel::numFormants;
+    static constexpr int numStages = FormantBankKernel::numStages;
+
+    using Ramps = std::array<LinearSmoother, FormantBankKernel::numFilters>;
+    using Frequencies = std::array<float, FormantBankKernel::numFilters>;
+
+    /** The objects the control state comes from and goes back to. */
+    struct Sources
+    {
+        Ramps& frequencyRamps;
+        Frequencies& deliveredFrequencies; // the value each filter last took from its ramp
+        Ramps& gainRamps;
+        FormantBankKernel::Filters& filters;
+    };
+
+    void load (const Sources& sources) noexcept;
+    void store (const Sources& sources) const noexcept;
+
+    /** LinearSmoother::setTargetValue on both stages' frequency ramps of each formant. */
+    void setFrequencyTargets (const float (&hz)[numFormants]) noexcept;
+
+    /** BandFilter::setResonance on all six filters. */
+    void setResonance (float resonance) noexcept;
+
+    /**
+        One sample, with the on/off level of each stage and formant. A filter whose level is
+        above 0 advances: when its frequency ramp moves, or holds a target the filter has not
+        been given yet, the ramp's next value goes to BandFilter::setFrequency, limited to
+        1 Hz .. the filter's maximum; then its gain ramp and the filter's own ramps take one
+        step. A filter that is off stands still. Fills the kernel's record of the sample.
+    */
+    void advance (const float (&levels)[numStages][numFormants], FormantBankKernel::SampleControl& control) noexcept;
+
+    /** Bit f set when a ramp of formant f (either stage) moves, its frequency ramp holds a
+        target its filter has not been given yet, or a filter is not in band-pass mode. */
+    int getBusyFormants() const noexcept;
+
+private:
+    /** LinearSmoothers side by side. */
+    struct RampLanes
+    {
+        simd::Floats current {}, target {}, step {};
+        simd::Ints countdown {}, steps {};
+
+        void load (int lane, const LinearSmoother& ramp) noexcept;
+        void store (int lane, LinearSmoother& ramp) const noexcept;
+        simd::Ints isMoving() const noexcept;
+        void setTargetValue (simd::Floats value) noexcept;
+        void setCurrentAndTargetValue (simd::Floats value, simd::Ints lanes) noexcept;
+
+        /** getNextValue in the given lanes; the others are left alone and give their target. */
+        simd::Floats getNextValue (simd::Ints lanes) noexcept;
+    };
+
+    /** One stage's three filters (lane 3 repeats lane 2 and is never advanced). */
+    struct StageLanes
+    {
+        RampLanes frequencyRamp, gainRamp;
+        simd::Floats delivered {};
+
+        // The filters' own ramps and coefficients.
+        RampLanes filterFrequencyRamp, resonanceRamp, filterGainRamp;
+        simd::Floats frequency {}, q {}, gain {}, g {}, damping {}, gainApplied {};
+        simd::Floats maxFrequency {}, period {}, coefficientFrequency {}, dampingQ {};
+        simd::Ints notBandPass {};
+
+        void advance (simd::Floats level, FormantBankKernel::StageControl& control) noexcept;
+        void updateCoefficients (simd::Ints lanes) noexcept;
+    };
+
+    /** The stages computed: stage 0 only while stage 1 stands exactly as stage 0. */
+    int getNumComputedStages() const noexcept { return stagesAlike ? 1 : numStages; }
+
+    /** A stage's state; stage 1's is stage 0's while the two are alike. */
+    const StageLanes& getStage (int stage) const noexcept { return stages[stagesAlike ? 0 : stage]; }
+
+    StageLanes stages[numStages];
+    bool stagesAlike = false;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+/**
+    Four floats, four 32-bit integers or two doubles in one register (SSE on x86, NEON on
+    ARM) through the compiler's vector extensions. Their arithmetic is element-wise IEEE,
+    as the scalar code is, so a lane computes exactly what the same expression computes on
+    one number. Comparisons give masks: all bits set where true, 0 where false.
+*/
+namespace simd
+{
+using Floats = float __attribute__ ((vector_size (16)));
+using Ints = int32_t __attribute__ ((vector_size (16)));
+using Doubles = double __attribute__ ((vector_size (16)));
+
+static_assert (std::is_same_v<decltype (Floats {} < Floats {}), Ints>, "float comparisons give Ints masks");
+
+template <typename T>
+inline Floats load (const T* source) noexcept
+{
+    Floats v;
+    std::memcpy (&v, source, sizeof (Floats));
+    return v;
+}
+
+inline void store (float* destination, Floats v) noexcept
+{
+    std::memcpy (destination, &v, sizeof (Floats));
+}
+
+inline Floats select (Ints mask, Floats whenSet, Floats otherwise) noexcept
+{
+    return (Floats) (((Ints) whenSet & mask) | ((Ints) otherwise & ~mask));
+}
+
+inline Ints select (Ints mask, Ints whenSet, Ints otherwise) noexcept
+{
+    return (whenSet & mask) | (otherwise & ~mask);
+}
+
+inline bool any (Ints mask) noexcept
+{
+    const auto pairs = mask | __builtin_shufflevector (mask, mask, 2, 3, 0, 1);
+    return (pairs[0] | pairs[1]) != 0;
+}
+
+/** Lanes 0 and 1, or 2 and 3, in double precision. */
+inline Doubles lowHalf (Floats v) noexcept
+{
+    return __builtin_convertvector(__builtin_shufflevector (v, v, 0, 1), Doubles);
+}
+
+inline Doubles highHalf (Floats v) noexcept
+{
+    return __builtin_convertvector(__builtin_shufflevector (v, v, 2, 3), Doubles);
+}
+
+/** Two pairs of doubles rounded to four floats, low pair first. */
+inline Floats toFloats (Doubles low, Doubles high) noexcept
+{
+    using Pair = float __attribute__ ((vector_size (8)));
+    return __builtin_shufflevector (__builtin_convertvector(low, Pair),
+                                    __builtin_convertvector(high, Pair),
+                                    0,
+                                    1,
+                                    2,
+                                    3);
+}
+} // namespace simd

@@ -1,0 +1,278 @@
+#include "engine/FormantBankControl.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+/** The six filters' control computed one object at a time, as the scalar code does. */
+struct ScalarControl
+{
+    FormantBankControl::Ramps frequencyRamps, gainRamps;
+    FormantBankControl::Frequencies delivered {};
+    FormantBankKernel::Filters filters;
+
+    FormantBankControl::Sources sources() { return { frequencyRamps, delivered, gainRamps, filters }; }
+
+    void prepare (double rate, double glideSeconds)
+    {
+        const float hz[] = { 700.0f, 1200.0f, 2600.0f };
+
+        for (size_t i = 0; i < filters.size(); ++i)
+        {
+            for (auto* ramp : { &frequencyRamps[i], &gainRamps[i] })
+            {
+                ramp->reset (rate, glideSeconds);
+                ramp->setCurrentAndTargetValue (hz[i / 2]);
+            }
+
+            gainRamps[i].setCurrentAndTargetValue (1.0f);
+            delivered[i] = hz[i / 2];
+            filters[i].setMode (BandFilter::bandPass);
+            filters[i].setSampleRate (rate);
+            filters[i].reset();
+            filters[i].setFrequency (hz[i / 2]);
+            filters[i].setResonance (0.85f);
+        }
+    }
+
+    void setFrequencyTargets (const float (&hz)[3])
+    {
+        for (size_t i = 0; i < frequencyRamps.size(); ++i)
+            frequencyRamps[i].setTargetValue (hz[i / 2]);
+    }
+
+    void setResonance (float r)
+    {
+        for (auto& filter : filters)
+            filter.setResonance (r);
+    }
+
+    void advance (const float (&levels)[2][3], FormantBankKernel::SampleControl& control)
+    {
+        for (int formant = 0; formant < 3; ++formant)
+        {
+            for (int stage = 0; stage < 2; ++stage)
+            {
+                const auto i = (size_t) (formant * 2 + stage);
+                const auto level = levels[stage][formant];
+                auto& filter = filters[i];
+                auto gain = gainRamps[i].getTargetValue();
+
+                if (level > 0.0f)
+                {
+                    if (frequencyRamps[i].isMoving() || frequencyRamps[i].getTargetValue() != delivered[i])
+                    {
+                        delivered[i] = frequencyRamps[i].getNextValue();
+                        filter.setFrequency (juce::jlimit (1.0f, filter.getMaxFrequency(), delivered[i]));
+                    }
+
+                    gain = gainRamps[i].getNextValue();
+                    filter.advanceRamps();
+                }
+
+                control[(size_t) stage].set (formant, filter.getG(), gain, filter.getDamping(), level);
+            }
+        }
+    }
+
+    int getBusyFormants() const
+    {
+        auto bits = 0;
+
+        for (size_t i = 0; i < filters.size(); ++i)
+            if (frequencyRamps[i].isMoving() || frequencyRamps[i].getTargetValue() != delivered[i]
+                || gainRamps[i].isMoving() || filters[i].hasMovingRamps()
+                || filters[i].getMode() != BandFilter::bandPass)
+                bits |= 1 << (i / 2);
+
+        return bits;
+    }
+};
+
+bool sameBits (float a, float b)
+{
+    return std::memcmp (&a, &b, sizeof (float)) == 0;
+}
+
+void expectSameRecords (const FormantBankKernel::SampleControl& expected,
+                        const FormantBankKernel::SampleControl& actual,
+                        const juce::String& context)
+{
+    for (int stage = 0; stage < 2; ++stage)
+    {
+        for (int formant = 0; formant < 3; ++formant)
+        {
+            const auto& e = expected[(size_t) stage];
+            const auto& a = actual[(size_t) stage];
+            ASSERT_TRUE (sameBits (e.g[formant], a.g[formant]) && sameBits (e.gain[formant], a.gain[formant])
+                         && sameBits (e.damping[formant], a.damping[formant])
+                         && sameBits (e.level[formant], a.level[formant]))
+                << context << ", stage " << stage << ", formant " << formant << ": g " << e.g[formant] << " / "
+                << a.g[formant] << ", gain " << e.gain[formant] << " / " << a.gain[formant] << ", damping "
+                << e.damping[formant] << " / " << a.damping[formant];
+        }
+    }
+}
+
+void expectSameObjects (const ScalarControl& expected, const ScalarControl& actual, const juce::String& context)
+{
+    for (size_t i = 0; i < expected.filters.size(); ++i)
+    {
+        const auto& e = expected.filters[i];
+        const auto& a = actual.filters[i];
+        ASSERT_TRUE (sameBits (e.getG(), a.getG()) && sameBits (e.getQ(), a.getQ())
+                     && sameBits (e.getDamping(), a.getDamping()) && sameBits (e.getFrequency(), a.getFrequency())
+                     && sameBits (expected.delivered[i], actual.delivered[i]))
+            << context << ", filter " << i;
+
+        for (const auto ramps : { &ScalarControl::frequencyRamps, &ScalarControl::gainRamps })
+        {
+            const auto& er = (expected.*ramps)[i];
+            const auto& ar = (actual.*ramps)[i];
+            ASSERT_TRUE (sameBits (er.getCurrentValue(), ar.getCurrentValue())
+                         && sameBits (er.getTargetValue(), ar.getTargetValue())
+                         && er.getCountdown() == ar.getCountdown())
+                << context << ", ramp of filter " << i;
+        }
+
+        const auto& er = e.getResonanceRamp();
+        const auto& ar = a.getResonanceRamp();
+        ASSERT_TRUE (sameBits (er.getCurrentValue(), ar.getCurrentValue())
+                     && sameBits (er.getTargetValue(), ar.getTargetValue()) && er.getCountdown() == ar.getCountdown())
+            << context << ", resonance ramp of filter " << i;
+    }
+}
+} // namespace
+
+TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
+{
+    struct Case
+    {
+        double rate, glideSeconds;
+        bool stagesApart; // stage 1 starts with ramps of other lengths
+        const char* what;
+    };
+
+    const Case cases[] = {
+        { 48000.0, 0.1126, false, "48 kHz, stages alike" },
+        { 48000.0, 0.02, true, "48 kHz, stages apart" },
+        { 44100.0, 0.0, false, "ramps without steps: every target at once" },
+        { 8000.0, 0.005, false, "8 kHz: frequencies beyond the maximum" },
+        { 1.5, 0.0, false, "1.5 Hz: angles outside 0 .. pi / 2 (std::tan)" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ScalarControl scalar, vectorised;
+
+        for (auto* bank : { &scalar, &vectorised })
+        {
+            bank->prepare (c.rate, c.glideSeconds);
+
+            if (c.stagesApart)
+                for (auto* ramps : { &bank->frequencyRamps, &bank->gainRamps })
+                    (*ramps)[3].setNumSteps (7);
+        }
+
+        FormantBankControl control;
+        control.load (vectorised.sources());
+        juce::Random random (42);
+
+        for (int n = 0; n < 6000; ++n)
+        {
+            const auto context = juce::String (c.what) + ", sample " + juce::String (n);
+
+            if (random.nextInt (4) == 0)
+            {
+                float hz[3];
+
+                for (auto& f : hz)
+                    f = random.nextFloat() * 30000.0f - 100.0f;
+
+                scalar.setFrequencyTargets (hz);
+                control.setFrequencyTargets (hz);
+            }
+
+            if (random.nextInt (3) == 0)
+            {
+                const auto r = random.nextFloat() * 1.4f - 0.2f;
+                scalar.setResonance (r);
+                control.setResonance (r);
+            }
+
+            // Mostly on; now and then a formant fades out (stage 0 still on, stage 1 off),
+            // comes back, or is off in both stages; rarely all are off.
+            float levels[2][3] { { 1.0f, 1.0f, 1.0f }, { 1.0f, 1.0f, 1.0f } };
+
+            if (random.nextInt (50) == 0)
+            {
+                for (auto& stage : levels)
+                    for (auto& level : stage)
+                        level = 0.0f;
+            }
+            else if (random.nextInt (20) == 0)
+            {
+                const auto formant = random.nextInt (3);
+                const float patterns[][2] = { { 0.3f, 0.0f }, { 0.0f, 0.2f }, { 0.0f, 0.0f }, { -1.0f, 0.5f } };
+                const auto& pattern = patterns[random.nextInt (4)];
+                levels[0][formant] = pattern[0];
+                levels[1][formant] = pattern[1];
+            }
+
+            FormantBankKernel::SampleControl expected, actual;
+            scalar.advance (levels, expected);
+            control.advance (levels, actual);
+            expectSameRecords (expected, actual, context);
+            ASSERT_EQ (control.getBusyFormants(), scalar.getBusyFormants()) << context;
+
+            // The objects written back equal the scalar ones, and carry on alike.
+            if (n % 500 == 499)
+            {
+                control.store (vectorised.sources());
+                expectSameObjects (scalar, vectorised, context);
+
+                if (n % 1000 == 999)
+                {
+                    for (int k = 0; k < 50; ++k)
+                    {
+                        const float on[2][3] { { 1.0f, 1.0f, 1.0f }, { 1.0f, 1.0f, 1.0f } };
+                        const float hz[3] { 300.0f + k, 2000.0f, 2500.0f };
+                        FormantBankKernel::SampleControl a, b;
+
+                        for (auto* bank : { &scalar, &vectorised })
+                            bank->setFrequencyTargets (hz);
+
+                        scalar.advance (on, a);
+                        vectorised.advance (on, b);
+                        expectSameRecords (a, b, context + ", scalar after the store");
+                    }
+                }
+
+                // Between sub-blocks the processor sets new gains, and Smooth changes the
+                // ramps' lengths (a ramp that had no steps then glides from where it stands).
+                const auto gain = random.nextFloat() * 2.0f;
+                const auto steps = n == 2499 ? 100 : -1;
+
+                for (auto* bank : { &scalar, &vectorised })
+                {
+                    for (size_t i = 0; i < bank->gainRamps.size(); ++i)
+                    {
+                        bank->gainRamps[i].setTargetValue (gain * static_cast<float> (i / 2 + 1));
+
+                        if (steps > 0)
+                        {
+                            bank->gainRamps[i].setNumSteps (steps);
+                            bank->frequencyRamps[i].setNumSteps (steps);
+                        }
+                    }
+                }
+
+                control.load (vectorised.sources());
+            }
+        }
+    }
+}
