@@ -412,7 +412,9 @@ TEST_F (Randomizer, GivesEveryUnlockedControlAValueInHundredthsAndMixAtLeastHalf
                 << knob->getTitle() << " " << value;
 
             if (interval <= 0.01)
+            {
                 EXPECT_NEAR (value * 100.0, std::round (value * 100.0), 1.0e-4) << knob->getTitle() << " " << value;
+            }
         }
 
         EXPECT_GT (changed, 10);
@@ -560,6 +562,8 @@ TEST_F (Randomizer, LockAllKeepsEveryControlAndTheSwitchesStayLockedAfterUnlockA
         auto* button = window.getButtonList()[i];
 
         if (button != &window.getSoftClipButton())
+        {
             EXPECT_EQ (button->getToggleState(), togglesBefore[(size_t) i]) << button->getTitle();
+        }
     }
 }

@@ -29,11 +29,6 @@ protected:
         return nullptr;
     }
 };
-
-Rect boundsOf (juce::Component* c)
-{
-    return c != nullptr ? c->getBounds() : Rect();
-}
 } // namespace
 
 TEST_F (MainWindowLayout, ControlsSitWhereTheDesignPutsThem)

@@ -63,7 +63,9 @@ TEST (ParameterConcurrency, AudioThreadAndParameterWritersShareTheEngine)
                 const juce::ScopedTryLock tl (processor.getCallbackLock());
 
                 if (tl.isLocked())
+                {
                     EXPECT_GE (processor.getEditorSnapshot().vowelCount, 2);
+                }
             }
         });
 

@@ -63,7 +63,9 @@ TEST (StateConcurrency, SavesSeeWholeStatesWhileOthersLoadPlayAndRead)
                     const juce::ScopedTryLock tl (processor.getCallbackLock());
 
                     if (tl.isLocked())
+                    {
                         EXPECT_EQ (processor.getEditorSnapshot().customVowelNames.size(), 10);
+                    }
                 }
 
                 processor.copyStateToClipboard();

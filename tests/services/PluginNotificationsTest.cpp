@@ -98,7 +98,7 @@ TEST (PluginNotifications, ReadsNoticeDocuments)
           0,
           0 },
         { "<!DOCTYPE VELMORA_NOTICE_DOC SYSTEM \"/etc/hostname\"><VELMORA_NOTICE_DOC version=\"&v;\"/>", 0, 0 },
-        { "<VELMORA_NOTICE_DOC version=\"3.0\" id=\"update\"><??>text</VELMORA_NOTICE_DOC>", 0, 0 },
+        { "<VELMORA_NOTICE_DOC version=\"3.0\" id=\"update\"><?\?>text</VELMORA_NOTICE_DOC>", 0, 0 },
         { "<?xml version=\"1.0\"?><?other?><VELMORA_NOTICE_DOC version=\"3.0\" id=\"update\"/>", 1, 1 },
         { "<VELMORA_NOTICE_DOC version=\"&#51;.0\" id=\"update&amp;&lt;&#x41;\"/>", 1, 1 },
         { "<VELMORA_NOTICE_DOC version=\"3.0\" id=\"update\">&<A>x</VELMORA_NOTICE_DOC>", 0, 0 },
