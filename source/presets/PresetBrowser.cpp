@@ -989,14 +989,7 @@ void PresetBrowser::endInlineEdit (bool commit)
     else
         info.author = text.trim();
 
-    const juce::File file (entry.path);
-    library.setEntryMetadata (index, info);
-    const auto result = writePresetMetadata (file, info);
-    library.refreshPresetSignature (file);
-    refreshLists();
-
-    if (result.failed())
-        setStatusText (result.getErrorMessage());
+    updatePresetMetadata (index, info);
 }
 
 //==============================================================================
@@ -1092,21 +1085,16 @@ void PresetBrowser::endRatingDrag()
     if (! changed)
         return;
 
-    auto result = juce::Result::ok();
     const auto index = library.indexOfPath (path);
 
-    if (index >= 0)
+    if (index < 0)
     {
-        const auto& entry = library.getEntries().getReference (index);
-        const juce::File file (entry.path);
-        result = writePresetMetadata (file, { entry.rating, entry.tags, entry.author });
-        library.refreshPresetSignature (file);
+        refreshLists();
+        return;
     }
 
-    refreshLists();
-
-    if (result.failed())
-        setStatusText (result.getErrorMessage());
+    const auto& entry = library.getEntries().getReference (index);
+    updatePresetMetadata (index, { entry.rating, entry.tags, entry.author });
 }
 
 int PresetBrowser::getRatingDragRow() const noexcept

@@ -252,22 +252,29 @@ bool PresetFileOperations::isFavourite (const juce::String& key) const
 
 void PresetFileOperations::replaceFavourite (const juce::String& oldKey, const juce::String& newKey)
 {
-    library.updateFavourites (
+    reportFavouritesWrite (library.updateFavourites (
         [&] (juce::StringArray& keys)
         {
             keys.removeString (oldKey);
             PresetFavourites::addKey (keys, newKey);
-        });
+        }));
 }
 
 void PresetFileOperations::removeFavourites (const juce::StringArray& keysToRemove)
 {
-    library.updateFavourites (
+    reportFavouritesWrite (library.updateFavourites (
         [&] (juce::StringArray& keys)
         {
             for (const auto& key : keysToRemove)
                 keys.removeString (key);
-        });
+        }));
+}
+
+void PresetFileOperations::reportFavouritesWrite (const juce::Result& result)
+{
+    // The files have changed already; the user is told that the favourites did not follow.
+    if (result.failed())
+        browser.showError (result.getErrorMessage());
 }
 
 //==============================================================================

@@ -76,7 +76,7 @@ public:
         library and, when it is the current preset, the host's loaded preset. */
     juce::Result renamePreset (PresetEntry& entry, const juce::String& newName);
 
-    /** Takes keys out of the favourites file. */
+    /** Takes keys out of the favourites file; a failed write is shown to the user. */
     void removeFavourites (const juce::StringArray& keys);
 
     static constexpr int maxPresetNameLength = 128;
@@ -85,6 +85,7 @@ private:
     bool isEditableLocation (const juce::String& path) const;
     bool isFavourite (const juce::String& key) const;
     void replaceFavourite (const juce::String& oldKey, const juce::String& newKey);
+    void reportFavouritesWrite (const juce::Result& result);
     const PresetFolderEntry* findBankFolder (const juce::String& bank, int locationIndex) const;
     const PresetFolderEntry* findCategoryFolder (const juce::String& bank, const juce::String& category) const;
     bool bankExists (const juce::String& bank) const;

@@ -252,7 +252,7 @@ TEST_F (PresetBrowserTable, InlineEditsWriteTagsAndAuthors)
     EXPECT_EQ (corvel::PresetMetadata::read (juce::File (entryNamed ("Pad 2").path)).tags, "lush");
 }
 
-TEST_F (PresetBrowserTable, InlineEditsRefuseFactoryPresetsAndReportWriteErrorsOnTheStatusLine)
+TEST_F (PresetBrowserTable, InlineEditsRefuseFactoryPresetsAndReportWriteErrors)
 {
     openAndScan();
     browser.selectBank ("Factory");
@@ -265,16 +265,29 @@ TEST_F (PresetBrowserTable, InlineEditsRefuseFactoryPresetsAndReportWriteErrorsO
     EXPECT_EQ (alertMessage (*alert), "Factory presets cannot be edited");
     answerAlert (0);
 
-    // A file that cannot be written: the status line says so, no message box.
+    // A file that cannot be written: the user is told, and the cell shows what the file holds.
     browser.selectBank ("Bass");
     folder.makeFolder ("Bass/.corvel-Deep.vlp.writing");
     browser.beginInlineEdit (0, PresetTableColumns::tagsColumn);
     browser.getInlineEditor().setText ("new", false);
     browser.endInlineEdit (true);
     EXPECT_EQ (browser.getStatusText(), "Could not write preset metadata");
-    EXPECT_EQ (browser.getStatusLine().getText(), "Could not write preset metadata");
-    uitest::pump (50);
-    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    alert = waitForAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alertMessage (*alert), "Could not write preset metadata");
+    answerAlert (0);
+    EXPECT_EQ (entryNamed ("Deep").tags, "sub");
+
+    // The same for a rating: the entry goes back to the file's rating.
+    folder.makeFolder ("Bass/.corvel-Deep.vlp.writing");
+    const auto before = entryNamed ("Deep").rating;
+    clickRow (browser.getPresetsList(), 0, browser.getColumns().getRatingDotsX() + 45);
+    alert = waitForAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alertMessage (*alert), "Could not write preset metadata");
+    answerAlert (0);
+    EXPECT_EQ (entryNamed ("Deep").rating, before);
+    EXPECT_EQ (corvel::PresetMetadata::read (juce::File (entryNamed ("Deep").path)).rating, before);
 }
 
 TEST_F (PresetBrowserTable, RatingClicksAndDragsWriteOnceOnRelease)

@@ -490,3 +490,26 @@ TEST_F (PresetFileOperationsRename, ALetterCaseRenameNeverReplacesAnotherPreset)
     EXPECT_TRUE (file ("Pads/Warm/pad.vlp").loadFileAsString().contains ("0.125"));
     EXPECT_EQ (pad.path, folder.path ("Pads/Warm/Pad.vlp"));
 }
+
+TEST_F (PresetFileOperations, AFavouritesFileThatCannotBeWrittenIsReportedAfterTheMove)
+{
+    makeFavourite ("Pads/Cold/Ice.vlp");
+
+    // A folder in the file's place: the favourites cannot be saved.
+    const auto favouritesFile = browser->getFavouritesFile();
+    ASSERT_TRUE (favouritesFile.deleteFile());
+    ASSERT_TRUE (favouritesFile.getChildFile ("blocked").create());
+
+    // The move itself went through; the user is told that the favourites did not follow.
+    ASSERT_TRUE (ops().movePreset (file ("Pads/Cold/Ice.vlp"), ops().makeFolderTarget ("Bass", "Sub")).wasOk());
+    EXPECT_TRUE (file ("Bass/Sub/Ice.vlp").existsAsFile());
+
+    auto* alert = dynamic_cast<juce::AlertWindow*> (uitest::waitForModal());
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Preset Browser");
+    EXPECT_TRUE (alert->getDescription().contains ("Could not save the favourites")) << alert->getDescription();
+    alert->exitModalState (0);
+
+    ASSERT_TRUE (presettest::pumpUntil ([&] { return ! browser->getLibrary().isScanning(); }));
+    EXPECT_FALSE (entry ("Bass/Sub/Ice.vlp").isFavourite);
+}
