@@ -9,13 +9,13 @@ PresetFavourites::PresetFavourites (juce::File favouritesFile)
 {
 }
 
-void PresetFavourites::addKey (juce::StringArray& list, const juce::String& key)
+void PresetFavourites::addFavouriteKey (juce::StringArray& list, const juce::String& key)
 {
     if (key.isNotEmpty() && ! list.contains (key))
         list.add (key);
 }
 
-void PresetFavourites::load()
+void PresetFavourites::loadFavourites()
 {
     keys.clear();
 
@@ -29,12 +29,12 @@ juce::StringArray PresetFavourites::readKeys (const juce::XmlElement& root)
 
     for (const auto* child : root.getChildIterator())
         if (child->getTagName().equalsIgnoreCase (presetTag))
-            addKey (result, child->getStringAttribute (pathAttribute));
+            addFavouriteKey (result, child->getStringAttribute (pathAttribute));
 
     return result;
 }
 
-juce::Result PresetFavourites::save() const
+juce::Result PresetFavourites::saveFavourites() const
 {
     juce::XmlElement root (rootTag);
 
@@ -49,7 +49,7 @@ juce::Result PresetFavourites::save() const
 
 juce::Result PresetFavourites::update (const std::function<void (juce::StringArray&)>& change)
 {
-    load();
+    loadFavourites();
     const auto onDisk = keys;
 
     change (keys);
@@ -57,7 +57,7 @@ juce::Result PresetFavourites::update (const std::function<void (juce::StringArr
     if (keys == onDisk)
         return juce::Result::ok();
 
-    auto result = save();
+    auto result = saveFavourites();
 
     if (result.failed())
         keys = onDisk;
@@ -71,7 +71,7 @@ juce::Result PresetFavourites::setFavourite (const juce::String& key, bool shoul
         [&] (juce::StringArray& list)
         {
             if (shouldBeFavourite)
-                addKey (list, key);
+                addFavouriteKey (list, key);
             else
                 list.removeString (key);
         });

@@ -23,10 +23,10 @@ public:
     bool contains (const juce::String& key) const { return keys.contains (key); }
 
     /** Replaces the list with the file's contents; a missing or broken file gives an empty list. */
-    void load();
+    void loadFavourites();
 
     /** Writes the list to the file. */
-    juce::Result save() const;
+    juce::Result saveFavourites() const;
 
     /** Reloads the file, applies change to the list and saves. When the save fails, the
         list goes back to what the file holds and the error is returned. */
@@ -40,7 +40,7 @@ public:
     static juce::StringArray readKeys (const juce::XmlElement& root);
 
     /** Appends key when it is not empty and not yet present. */
-    static void addKey (juce::StringArray& list, const juce::String& key);
+    static void addFavouriteKey (juce::StringArray& list, const juce::String& key);
 
     static inline const juce::String rootTag { "VelmoraPresetFavorites" };
     static inline const juce::String presetTag { "Preset" };

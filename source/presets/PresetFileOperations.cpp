@@ -256,7 +256,7 @@ void PresetFileOperations::replaceFavourite (const juce::String& oldKey, const j
         [&] (juce::StringArray& keys)
         {
             keys.removeString (oldKey);
-            PresetFavourites::addKey (keys, newKey);
+            PresetFavourites::addFavouriteKey (keys, newKey);
         }));
 }
 

@@ -40,7 +40,7 @@ void PresetLibrary::resetScanFingerprint()
 {
     fingerprintValid = false;
     scanComplete = false;
-    fingerprint.clear();
+    scanFingerprint.clear();
     signatures.clear();
 }
 
@@ -55,11 +55,11 @@ void PresetLibrary::startScan()
     stopScanner();
     rescanRequested = false;
 
-    favourites.load();
+    favourites.loadFavourites();
     applyFavouriteFlags();
 
-    const auto newFingerprint = locations.buildFingerprint();
-    incremental = fingerprintValid && fingerprint == newFingerprint;
+    const auto newFingerprint = locations.buildScanFingerprint();
+    incremental = fingerprintValid && scanFingerprint == newFingerprint;
 
     if (! incremental)
     {
@@ -142,7 +142,7 @@ PresetLibrary::BatchOutcome PresetLibrary::applyBatch (ScanBatch batch)
     {
         entries.clear();
         folderEntries.clear();
-        fingerprint = scanningFingerprint;
+        scanFingerprint = scanningFingerprint;
         signatures = std::move (batch.signatures);
 
         // Until this scan completes, the live library is partial: a rescan must not

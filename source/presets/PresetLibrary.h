@@ -69,7 +69,7 @@ public:
     //==============================================================================
     const juce::StringArray& getFavourites() const noexcept { return favourites.getKeys(); }
     const juce::File& getFavouritesFile() const noexcept { return favourites.getFile(); }
-    void loadFavourites() { favourites.load(); }
+    void loadFavourites() { favourites.loadFavourites(); }
 
     /** Sets every entry's favourite flag from the favourites list. */
     void applyFavouriteFlags();
@@ -92,7 +92,7 @@ public:
     void sortSignatures();
 
     const juce::Array<ScanSignature>& getSignatures() const noexcept { return signatures; }
-    const juce::String& getFingerprint() const noexcept { return fingerprint; }
+    const juce::String& getScanFingerprint() const noexcept { return scanFingerprint; }
 
     //==============================================================================
     bool isScanning() const noexcept { return scanning; }
@@ -115,7 +115,7 @@ private:
     PresetFavourites favourites;
 
     juce::Array<ScanSignature> signatures;
-    juce::String fingerprint, scanningFingerprint;
+    juce::String scanFingerprint, scanningFingerprint;
     bool fingerprintValid = false;
     bool scanning = false;
     bool scanComplete = false;

@@ -150,7 +150,7 @@ juce::String PresetLocations::getFavouriteKey (const juce::String& path) const
     return prefix + "/" + relative;
 }
 
-juce::String PresetLocations::buildFingerprint() const
+juce::String PresetLocations::buildScanFingerprint() const
 {
     juce::StringArray texts;
 

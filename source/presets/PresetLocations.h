@@ -48,7 +48,7 @@ public:
     juce::String getFavouriteKey (const juce::String& path) const;
 
     /** One text describing every location; a rescan with another text is a full one. */
-    juce::String buildFingerprint() const;
+    juce::String buildScanFingerprint() const;
 
 private:
     const PresetLocation* findLocation (const juce::String& path) const;

@@ -66,7 +66,7 @@ protected:
     juce::StringArray favourites() const
     {
         corvel::PresetFavourites onDisk (browser->getFavouritesFile());
-        onDisk.load();
+        onDisk.loadFavourites();
         return onDisk.getKeys();
     }
 

@@ -15,15 +15,15 @@ TEST (PresetFavourites, LoadReadsPresetChildrenOfAnyCaseOnce)
                                         "</AnyRoot>");
 
     PresetFavourites favourites (file);
-    favourites.load();
+    favourites.loadFavourites();
     EXPECT_EQ (favourites.getKeys(), juce::StringArray ({ "B/X.vlp", "B/Y.vlp" }));
 
     folder.writeText ("Tessara.fav", "<VelmoraPresetFavorites><Preset path=");
-    favourites.load();
+    favourites.loadFavourites();
     EXPECT_TRUE (favourites.getKeys().isEmpty());
 
     PresetFavourites missing (folder.getRoot().getChildFile ("None.fav"));
-    missing.load();
+    missing.loadFavourites();
     EXPECT_TRUE (missing.getKeys().isEmpty());
 }
 
@@ -51,7 +51,7 @@ TEST (PresetFavourites, SaveWritesTheFavouritesFile)
 
     ASSERT_TRUE (favourites.setFavourite ("B/X.vlp", false).wasOk());
     PresetFavourites reread (file);
-    reread.load();
+    reread.loadFavourites();
     EXPECT_EQ (reread.getKeys(), juce::StringArray ({ "/abs/Y.vlp" }));
 }
 
@@ -61,15 +61,15 @@ TEST (PresetFavourites, TwoInstancesKeepEachOthersChanges)
     const auto file = folder.getRoot().getChildFile ("Tessara.fav");
 
     PresetFavourites first (file), second (file);
-    first.load();
-    second.load();
+    first.loadFavourites();
+    second.loadFavourites();
 
     ASSERT_TRUE (first.setFavourite ("A.vlp", true).wasOk());
     ASSERT_TRUE (second.setFavourite ("B.vlp", true).wasOk()); // second never saw A
     ASSERT_TRUE (first.setFavourite ("C.vlp", true).wasOk()); // first never saw B
 
     PresetFavourites reread (file);
-    reread.load();
+    reread.loadFavourites();
     EXPECT_EQ (reread.getKeys(), juce::StringArray ({ "A.vlp", "B.vlp", "C.vlp" }));
 }
 

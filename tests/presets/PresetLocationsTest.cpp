@@ -38,7 +38,7 @@ TEST (PresetLocations, DefaultLocationIsTheRootAsFactoryFolders)
     EXPECT_EQ (location.defaultBank, "Factory");
     EXPECT_FALSE (location.isBank);
     EXPECT_TRUE (location.editable);
-    EXPECT_EQ (locations.buildFingerprint(), root + "||Factory|folders|editable");
+    EXPECT_EQ (locations.buildScanFingerprint(), root + "||Factory|folders|editable");
 
     PresetLocations none;
     none.setPresetRoot ({});
@@ -136,7 +136,7 @@ TEST (PresetLocations, SeveralLocations)
     entry = placed (locations, root + "/Nested/Y.vlp");
     EXPECT_EQ (entry.bank, "Nested");
 
-    EXPECT_EQ (locations.buildFingerprint(),
+    EXPECT_EQ (locations.buildScanFingerprint(),
                root + "||Factory|folders|editable;/opt/Pads|Pad Bank|Pad Bank|bank|readonly;" + root
                    + "/Nested||Nested|folders|editable");
 }
