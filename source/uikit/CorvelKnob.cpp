@@ -865,7 +865,9 @@ void CorvelKnob::handleMenuResult (int result)
     if (result == editValueItem)
         editValue();
     else
-        ParameterLockMenu::handleResult (result - lockItem, *this, [this] (bool shouldLock) { setLocked (shouldLock); });
+        ParameterLockMenu::handleResult (result - lockItem,
+                                         *this,
+                                         [this] (bool shouldLock) { setLocked (shouldLock); });
 }
 
 std::function<void (int)> CorvelKnob::makeMenuResultHandler()
@@ -880,6 +882,10 @@ std::function<void (int)> CorvelKnob::makeMenuResultHandler()
 void CorvelKnob::showMenu()
 {
     buildMenu();
+
+    // The menu draws with the knob's look-and-feel, which also opens it inside the
+    // knob's parent; without one it would take the process default.
+    menu.setLookAndFeel (&getLookAndFeel());
 
     const auto mouse = CorvelInput::getMouseScreenPosition();
     menu.showMenuAsync (juce::PopupMenu::Options()

@@ -368,6 +368,20 @@ TEST_F (CorvelKnobFixture, LockMenuItems)
     EXPECT_TRUE (locked[3].hasIcon);
 }
 
+TEST_F (CorvelKnobFixture, MenuOpensInsideTheParentWithTheKnobsLook)
+{
+    {
+        CorvelInput::ScopedOverride input (juce::ModifierKeys::rightButtonModifier, { 130, 100 });
+        knob.mouseDown (uitest::mouseEvent (knob, { 32.0f, 29.0f }, juce::ModifierKeys::rightButtonModifier));
+    }
+
+    auto* menu = uitest::waitForModal();
+    ASSERT_NE (menu, nullptr);
+    EXPECT_EQ (menu->getParentComponent(), &window);
+    EXPECT_EQ (&menu->getLookAndFeel(), &lnf);
+    uitest::dismissMenus();
+}
+
 TEST_F (CorvelKnobFixture, LockMenuResultsAndMessages)
 {
     knob.placeLockBadge (2);
