@@ -743,6 +743,9 @@ void CorvelKnob::showEditBubble()
 
     addToBubbleHost (*editBubble);
 
+    // Opened again while it still fades out: it shows again at once.
+    editBubble->finishHiding();
+
     auto& editor = editBubble->getEditor();
     editor.setText (parameter->getText (parameter->getValue(), 12), juce::dontSendNotification);
 

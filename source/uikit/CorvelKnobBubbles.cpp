@@ -4,22 +4,36 @@ namespace corvel
 {
 namespace
 {
+/** True while a fade-out runs on a proxy image: the component itself is hidden already
+    and keeps its old alpha until the fade ends. */
+bool isFadingOut (const juce::ComponentAnimator& animator, juce::Component& c)
+{
+    return ! c.isVisible() && animator.isAnimating (&c);
+}
+
 /** Fades a component to transparent and hides it. A showing component fades through a
-    proxy image (the animator hides the real one at once). One that is still transparent,
-    say because its fade-in has only just begun, stops where it is and goes. */
+    proxy image (the animator hides the real one at once); a fade-out already under way
+    goes on undisturbed. Any other component stops where it is and goes. */
 void fadeAway (juce::ComponentAnimator& animator, juce::Component& c, int milliseconds)
 {
     if (c.getAlpha() > 0.0f && c.isShowing())
     {
         animator.animateComponent (&c, c.getBounds(), 0.0f, milliseconds, true, 1.0, 1.0);
     }
-    else
+    else if (! isFadingOut (animator, c))
     {
         animator.cancelAnimation (&c, false);
         c.setAlpha (0.0f);
     }
 
     c.setVisible (false);
+}
+
+/** Ends a fade-out at once (transparent and hidden), so that the component can be shown again. */
+void finishFadeOut (juce::ComponentAnimator& animator, juce::Component& c)
+{
+    if (isFadingOut (animator, c))
+        animator.cancelAnimation (&c, true);
 }
 
 void fadeUp (juce::ComponentAnimator& animator, juce::Component& c, float alpha, int milliseconds)
@@ -163,6 +177,11 @@ CorvelKnob::CorvelBubbleEditValueKnob::~CorvelBubbleEditValueKnob()
     animator.cancelAllAnimations (false);
     editor.removeListener (this);
     setLookAndFeel (nullptr);
+}
+
+void CorvelKnob::CorvelBubbleEditValueKnob::finishHiding()
+{
+    finishFadeOut (animator, *this);
 }
 
 void CorvelKnob::CorvelBubbleEditValueKnob::fadeIn()

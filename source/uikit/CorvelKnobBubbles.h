@@ -81,6 +81,9 @@ public:
 
     juce::TextEditor& getEditor() noexcept { return editor; }
 
+    /** Ends a fade-out that is still running, leaving the bubble transparent and hidden. */
+    void finishHiding();
+
     /** Fades in over 300 ms when fully transparent. */
     void fadeIn();
 

@@ -234,3 +234,30 @@ TEST_F (KnobBubbleFixture, DragAndPressClosingRules)
     EXPECT_FALSE (bubble->isVisible());
     release();
 }
+
+TEST_F (KnobBubbleFixture, EditBubbleFadeOutRunsOnAndReopeningShowsItAgain)
+{
+    bind (1);
+    knob.editValue();
+    auto* bubble = knob.getEditBubble();
+    ASSERT_NE (bubble, nullptr);
+    ASSERT_TRUE (uitest::pumpUntil ([bubble] { return bubble->getAlpha() >= 0.95f - 0.001f; }));
+
+    // Every drag event hides the bubble; the fade-out begun by the first one goes on
+    // (its proxy image stays in the window until it ends).
+    const auto childrenBefore = window.getNumChildComponents();
+    bubble->hide();
+    const auto childrenFading = window.getNumChildComponents();
+    EXPECT_EQ (childrenFading, childrenBefore + 1);
+    bubble->hide();
+    EXPECT_EQ (window.getNumChildComponents(), childrenFading);
+
+    // Edit Value during the fade-out brings the bubble back for typing.
+    uitest::pump (20);
+    ASSERT_TRUE (window.getNumChildComponents() == childrenFading);
+    knob.editValue();
+    EXPECT_TRUE (bubble->isVisible());
+    EXPECT_TRUE (uitest::pumpUntil ([bubble] { return bubble->getAlpha() >= 0.95f - 0.001f; }));
+    uitest::pump (400);
+    EXPECT_TRUE (bubble->isVisible());
+}
