@@ -1499,9 +1499,19 @@ void TessaraPluginWindow::loadBrowserPreset()
 {
     const auto path = presetBrowser.getCurrentPresetPath();
     presetBox.setCurrentPreset (path, false, false);
-    processor.loadPresetFile (path);
+    const auto loaded = processor.loadPresetFile (path);
     takeSnapshot();
     refreshControlsFromParameters();
+
+    if (! loaded)
+    {
+        // The processor keeps the preset it had, and so do the browser and the box.
+        presetBrowser.setCurrentPreset (snapshot.presetName);
+        presetBox.setCurrentPreset (snapshot.presetName, false, false);
+        corvel::showMessageBox (this,
+                                "Preset Browser",
+                                "The preset \"" + presetNameOfPath (path) + "\" could not be loaded.");
+    }
 }
 
 void TessaraPluginWindow::refresh()

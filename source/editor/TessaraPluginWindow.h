@@ -95,7 +95,8 @@ public:
     /** One tick of the 16 ms refresh. */
     void refresh();
 
-    /** Loads the preset browser's current preset into the processor and shows it. */
+    /** Loads the preset browser's current preset into the processor and shows it; a preset
+        that cannot be loaded is reported and leaves everything as it was. */
     void loadBrowserPreset();
 
     //==============================================================================

@@ -175,6 +175,32 @@ TEST_F (HeaderActions, NextAndPrevStepThroughThePresetsAndLoadThem)
     EXPECT_NEAR (fixture.parameter (P::gain).getValue(), 0.2f, 1.0e-6f);
 }
 
+TEST_F (HeaderActions, APresetThatCannotBeLoadedIsReportedAndChangesNothing)
+{
+    fixture.setFromHost (P::mix, 0.3f);
+    const auto good = writePreset ("User/Good.vlp");
+    makeCurrent (good);
+
+    const auto broken = GlobalSettings().getPresetsFolder().getChildFile ("User/Broken.vlp");
+    ASSERT_TRUE (broken.replaceWithText ("not a preset"));
+    fixture.setFromHost (P::mix, 0.8f);
+
+    window.getPresetBrowser().setCurrentPreset (broken.getFullPathName());
+    window.loadBrowserPreset();
+
+    auto* alert = waitForAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Preset Browser");
+    EXPECT_TRUE (alert->getDescription().contains ("\"Broken\" could not be loaded")) << alert->getDescription();
+    answer (*alert, 1);
+
+    // The sound, the processor's preset, the box and the browser stay where they were.
+    EXPECT_FLOAT_EQ (fixture.parameter (P::mix).getValue(), 0.8f);
+    EXPECT_EQ (fixture.snapshot().presetName, good.getFullPathName());
+    EXPECT_EQ (window.getPresetBrowser().getCurrentPresetPath(), good.getFullPathName());
+    EXPECT_EQ (window.getPresetBox().getText(), "Good");
+}
+
 TEST_F (HeaderActions, PresetBoxOpensTheBrowserAndTheOptionsButtonClosesIt)
 {
     auto& browser = window.getPresetBrowser();
