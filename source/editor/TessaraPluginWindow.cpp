@@ -1059,7 +1059,11 @@ juce::Array<juce::Label*> TessaraPluginWindow::getCaptionLabels()
 
 void TessaraPluginWindow::restoreLocks()
 {
-    const auto& locked = processor.getParameterLocks();
+    const auto locked = [this]
+    {
+        const juce::ScopedLock sl (processor.getCallbackLock());
+        return processor.getParameterLocks();
+    }();
 
     for (auto* knob : knobs)
         if (auto* p = knob->getParameter(); p != nullptr && locked.contains (p->getName (50)))
@@ -1375,6 +1379,8 @@ void TessaraPluginWindow::rebuildParameterLockList()
         if (lfoColumns[(size_t) column].shape.isLocked())
             names.add (parameter (wavesParameterIndex (column)).getName (50));
 
+    // The host may save the state on another thread, under this lock.
+    const juce::ScopedLock sl (processor.getCallbackLock());
     processor.setParameterLocks (names);
 }
 

@@ -106,3 +106,44 @@ TEST (HeaderConcurrency, RandomizerExtendedRangesAndPasteWhileAudioRuns)
     EXPECT_GT (blocks.load(), 0);
     EXPECT_TRUE (finite.load());
 }
+
+TEST (HeaderConcurrency, LockChangesWhileTheHostSavesAndRestoresOnAnotherThread)
+{
+    wintest::EditorFixture fixture;
+    auto& processor = fixture.processor;
+    auto& window = fixture.window();
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> saves { 0 };
+
+    // Some hosts save and restore the plug-in off the message thread.
+    std::thread host (
+        [&]
+        {
+            while (! stop)
+            {
+                juce::MemoryBlock state;
+                processor.getStateInformation (state);
+
+                if (saves++ % 8 == 0)
+                    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+            }
+        });
+
+    for (int round = 0; round < 200 || saves < 50; ++round)
+        window.actionListenerCallback (round % 2 == 0 ? "LockParameterAll" : "unLockParameterAll");
+
+    stop = true;
+    host.join();
+
+    EXPECT_GT (saves.load(), 0);
+    window.actionListenerCallback ("LockParameterAll");
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->getStringAttribute ("ParameterLock").contains ("Bypass"));
+}
