@@ -53,8 +53,11 @@ TessaraPluginWindow::TessaraPluginWindow (TessaraAudioProcessor& p, TessaraProce
 
     openGLContext.setRenderer (this);
 
+    // The context renders through the cached image of the component it is attached to,
+    // and the window's own cached image applies brightness and contrast: it goes on the
+    // editor, which the window fills, so that the two never replace each other.
     if (settings.getMakerBool (ProductInfo::Keys::accelerateGui, false))
-        openGLContext.attachTo (*getTopLevelComponent());
+        openGLContext.attachTo (editor);
 
     takeSnapshot();
 
@@ -1691,8 +1694,9 @@ void TessaraPluginWindow::chooseWindowScale (double scale)
 
 void TessaraPluginWindow::setOpenGLAttached (bool shouldBeAttached)
 {
+    // Never the window itself, whose cached image belongs to brightness and contrast.
     if (shouldBeAttached)
-        openGLContext.attachTo (*getTopLevelComponent());
+        openGLContext.attachTo (getParentComponent() != nullptr ? *getTopLevelComponent() : editor);
     else
         openGLContext.detach();
 }

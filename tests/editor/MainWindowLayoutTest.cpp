@@ -5,6 +5,8 @@
 #include "services/GlobalSettings.h"
 #include "services/ProductInfo.h"
 
+#include "uikit/GraphicsAdjustmentCache.h"
+
 #include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -311,8 +313,14 @@ TEST (MainWindowAcceleration, AttachesOpenGlOnlyWhenTheSettingSaysSo)
     settings.setMakerBool (ProductInfo::Keys::accelerateGui, true);
     settings.saveMakerSettings();
 
-    wintest::EditorFixture fixture;
-    EXPECT_EQ (fixture.window().getOpenGLContext().getTargetComponent(), &fixture.window());
+    // The context goes on the editor: the window's own cached image is the brightness and
+    // contrast effect, which a context on the window would replace once it is shown.
+    TessaraAudioProcessor processor;
+    processor.setBrightness (0.2f);
+    TessaraProcessorEditor editor (processor);
+    auto& window = *editor.getWindow();
+    EXPECT_EQ (window.getOpenGLContext().getTargetComponent(), &editor);
+    EXPECT_NE (dynamic_cast<GraphicsAdjustmentCache*> (window.getCachedComponentImage()), nullptr);
 }
 
 TEST_F (MainWindowLayout, HeaderHoldsThePresetBoxAndTheUnreadBadge)
