@@ -18,11 +18,13 @@ struct Choice
 
 // Choice texts and the value each band starts at; the last band whose start the
 // value reaches wins.
-constexpr Choice lfoWaveChoices[] = { { "sine", 0.0 },    { "triangle", 0.19 }, { "square", 0.39 },
-                                      { "saw", 0.59 },    { "inv saw", 0.79 },  { "random", 0.99 } };
-constexpr Choice vowelWaveChoices[] = {
-    { "clockwise", 0.0 }, { "inv clockwise", 0.19 }, { "clockwise loop", 0.39 }, { "inv clockwise loop", 0.59 }, { "random", 0.79 }
-};
+constexpr Choice lfoWaveChoices[] = { { "sine", 0.0 }, { "triangle", 0.19 }, { "square", 0.39 },
+                                      { "saw", 0.59 }, { "inv saw", 0.79 },  { "random", 0.99 } };
+constexpr Choice vowelWaveChoices[] = { { "clockwise", 0.0 },
+                                        { "inv clockwise", 0.19 },
+                                        { "clockwise loop", 0.39 },
+                                        { "inv clockwise loop", 0.59 },
+                                        { "random", 0.79 } };
 
 template <size_t N>
 juce::String choiceText (const Choice (&choices)[N], float v)
@@ -125,7 +127,10 @@ int roundHalfToEven (double x)
 } // namespace
 
 //==============================================================================
-FloatParameter::FloatParameter (float defaultVal, const juce::String& parameterName, int indexInTable, TessaraAudioProcessor& p)
+FloatParameter::FloatParameter (float defaultVal,
+                                const juce::String& parameterName,
+                                int indexInTable,
+                                TessaraAudioProcessor& p)
     : juce::AudioProcessorParameter (parameterName == "Soft Clip" ? 2 : 1)
     , defaultValue (defaultVal)
     , value (defaultVal)
@@ -154,8 +159,11 @@ void FloatParameter::setValue (float newValue)
 
     value.store (v, std::memory_order_relaxed);
 
+    // The engine takes the value stored last, not v: when two threads set the parameter
+    // at once, the one that stores first may be the last to get the lock, and must not
+    // leave the engine at a value the parameter no longer holds.
     const juce::ScopedLock sl (owner.getCallbackLock());
-    owner.applyParameter (index, v);
+    owner.applyParameter (index, value.load (std::memory_order_relaxed));
 }
 
 float FloatParameter::getDefaultValue() const

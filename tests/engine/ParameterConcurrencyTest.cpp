@@ -78,3 +78,45 @@ TEST (ParameterConcurrency, AudioThreadAndParameterWritersShareTheEngine)
     running = false;
     audio.join();
 }
+
+// Two threads set the same parameter at the same moment, round after round: whichever
+// value the parameter ends up holding is the one the engine runs with.
+TEST (ParameterConcurrency, SimultaneousWritersLeaveTheEngineAtTheStoredValue)
+{
+    TessaraAudioProcessor processor;
+    auto& parameter = processor.getParameterAt (ParameterIndex::driftAmount);
+
+    constexpr int rounds = 20000;
+    std::atomic<int> round { 0 }, finished { 0 };
+
+    const auto writer = [&] (float v)
+    {
+        for (int r = 1; r <= rounds; ++r)
+        {
+            while (round.load() < r)
+                std::this_thread::yield();
+
+            parameter.setValue (v + static_cast<float> (r % 100) * 0.001f);
+            ++finished;
+        }
+    };
+
+    std::thread first (writer, 0.2f), second (writer, 0.6f);
+    auto mismatches = 0;
+
+    for (int r = 1; r <= rounds; ++r)
+    {
+        finished = 0;
+        round = r;
+
+        while (finished.load() < 2)
+            std::this_thread::yield();
+
+        // "Drift Amount" shows its engine value as the displayed drift.
+        mismatches += processor.getDisplayedDrift() != parameter.getValue() ? 1 : 0;
+    }
+
+    first.join();
+    second.join();
+    EXPECT_EQ (mismatches, 0);
+}
