@@ -692,7 +692,7 @@ void TessaraAudioProcessor::planBarLineResync() noexcept
         return;
 
     if (sync.lastPosition < -4242.0)
-        sync.lastPosition = static_cast<double> (static_cast<int> (host.ppqPosition)) - 1.0;
+        sync.lastPosition = std::trunc (host.ppqPosition) - 1.0; // int (position) - 1, for any position
 
     const auto position = host.ppqPosition;
     const auto quartersPerBar = host.numerator * 4.0 / host.denominator;
