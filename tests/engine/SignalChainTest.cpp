@@ -26,8 +26,12 @@ struct ScalarSignalChain
     LinearSmoother gainSmoother, mixSmoother, widthSmoother;
     WavetableLfo driftLfo, emphasisLfo;
     corvel::LfoVowel vowelLfo { 1 };
-    int vowelCount, currentVowel;
+    int vowelCount, currentVowel, baseVowel;
     float drift = 0.0f, emphasis = 0.0f;
+
+    // Which LFOs ran in the last block, and which restart from the next (Power changed).
+    std::array<bool, 3> wasRunning {};
+    int restarts = 0;
 
     explicit ScalarSignalChain (TessaraAudioProcessor& p)
         : processor (p)
@@ -35,7 +39,12 @@ struct ScalarSignalChain
         , emphasisLfo (p.getEmphasisLfo())
         , vowelCount (p.getVowelCount())
         , currentVowel (p.getCurrentVowel())
+        , baseVowel (p.getEditorSnapshot().vowelIndex)
     {
+        wasRunning = { runs (P::driftLfoPower, P::driftLfoAmount),
+                       runs (P::emphasisLfoPower, P::emphasisLfoAmount),
+                       runs (P::vowelLfoPower, P::vowelLfoAmount) };
+
         // The processor's own smoothers stand at their targets when the copy is taken.
         const auto rate = p.getCurrentSampleRate();
         const auto glide = static_cast<double> (ParameterCurves::glideSeconds (value (P::smooth), false));
@@ -104,6 +113,14 @@ struct ScalarSignalChain
             frequencyRamps[i].setTargetValue (formants[i / 2] + offset);
     }
 
+    void setResonance (float emphasisValue)
+    {
+        const auto r = juce::jlimit (0.0f, 1.0f, std::sqrt (juce::jlimit (0.0f, 1.0f, emphasisValue)) * 0.85f);
+
+        for (auto& filter : filters)
+            filter.setResonance (r);
+    }
+
     /** Sets a parameter of the processor and makes the same change here (the controls
         that reach the filters and the output stage). */
     void set (int index, float v)
@@ -112,8 +129,13 @@ struct ScalarSignalChain
 
         if (index == P::vowel)
         {
-            currentVowel = juce::jlimit (0, vowelCount - 1, static_cast<int> (static_cast<float> (vowelCount - 1) * v));
+            baseVowel = juce::jlimit (0, vowelCount - 1, static_cast<int> (static_cast<float> (vowelCount - 1) * v));
+            currentVowel = baseVowel;
             updateFormantTargets();
+        }
+        else if (index == P::driftLfoPower || index == P::emphasisLfoPower || index == P::vowelLfoPower)
+        {
+            restarts |= index == P::driftLfoPower ? 1 : (index == P::emphasisLfoPower ? 2 : 4);
         }
         else if (index >= P::formant1Gain && index <= P::formant3Gain)
         {
@@ -145,12 +167,39 @@ struct ScalarSignalChain
         const auto emphasisRuns = runs (P::emphasisLfoPower, P::emphasisLfoAmount);
         const auto vowelRuns = runs (P::vowelLfoPower, P::vowelLfoAmount);
         const auto vowelMode = 12; // "clockwise loop"
+        const auto vowelStopped = wasRunning[2] && ! vowelRuns;
+
+        if ((restarts & 1) != 0)
+            driftLfo.syncToPosition (0);
+
+        if ((restarts & 2) != 0)
+            emphasisLfo.syncToPosition (0);
+
+        if ((restarts & 4) != 0)
+            vowelLfo.reset (0, vowelMode);
+
+        restarts = 0;
 
         if (! driftRuns)
+        {
             drift = value (P::driftAmount);
 
+            if (wasRunning[0])
+                updateFormantTargets();
+        }
+
         if (! emphasisRuns)
+        {
             emphasis = value (P::emphasis);
+
+            if (wasRunning[1])
+                setResonance (emphasis);
+        }
+
+        if (vowelStopped)
+            currentVowel = baseVowel;
+
+        wasRunning = { driftRuns, emphasisRuns, vowelRuns };
 
         for (int i = 0; i < buffer.getNumSamples(); ++i)
         {
@@ -163,10 +212,7 @@ struct ScalarSignalChain
             if (emphasisRuns)
             {
                 emphasis = emphasisLfo.tick (shapeFor (value (P::emphasisLfoWave)));
-                const auto r = juce::jlimit (0.0f, 1.0f, std::sqrt (juce::jlimit (0.0f, 1.0f, emphasis)) * 0.85f);
-
-                for (auto& filter : filters)
-                    filter.setResonance (r);
+                setResonance (emphasis);
             }
 
             auto vowelChanged = false;
@@ -180,7 +226,7 @@ struct ScalarSignalChain
                 currentVowel = k;
             }
 
-            if (driftRuns || vowelChanged)
+            if (driftRuns || vowelChanged || (i == 0 && vowelStopped))
                 updateFormantTargets();
 
             for (int stage = 0; stage < 2; ++stage)
@@ -326,6 +372,38 @@ TEST (SignalChain, WithGlidesFadesAndRests)
             };
 
             if (block % 4 == 1 && block / 4 < (int) std::size (changes))
+                chain.set (changes[block / 4].first, changes[block / 4].second);
+        });
+}
+
+TEST (SignalChain, WithLfosSwitchedOffAndOn)
+{
+    expectTheSameAsTheReference (
+        {
+            { P::driftLfoRate, 0.6f },
+            { P::driftRange, 0.3f },
+            { P::driftPolarity, 1.0f },
+            { P::driftLfoPower, 1.0f },
+            { P::emphasisLfoRate, 0.5f },
+            { P::emphasisLfoPower, 1.0f },
+            { P::vowelAmount, 1.0f },
+            { P::vowelLfoWave, 0.4f },
+            { P::vowelLfoRate, 0.7f },
+            { P::vowelLfoAmount, 1.0f },
+            { P::vowelLfoPower, 1.0f },
+            { P::mix, 1.0f },
+        },
+        [] (ScalarSignalChain& chain, int block)
+        {
+            const std::pair<int, float> changes[] = {
+                { P::vowelLfoPower, 0.0f }, { P::driftLfoPower, 0.0f },
+                { P::vowelLfoPower, 1.0f }, { P::emphasisLfoPower, 0.0f },
+                { P::vowelLfoPower, 0.0f }, { P::driftLfoPower, 1.0f },
+                { P::vowel, 0.9f },         { P::emphasisLfoPower, 1.0f },
+                { P::driftLfoPower, 0.0f },
+            };
+
+            if (block % 4 == 2 && block / 4 < (int) std::size (changes))
                 chain.set (changes[block / 4].first, changes[block / 4].second);
         });
 }
