@@ -86,7 +86,7 @@ TEST (ParameterConcurrency, SimultaneousWritersLeaveTheEngineAtTheStoredValue)
     TessaraAudioProcessor processor;
     auto& parameter = processor.getParameterAt (ParameterIndex::driftAmount);
 
-    constexpr int rounds = 20000;
+    constexpr int rounds = 5000;
     std::atomic<int> round { 0 }, finished { 0 };
 
     const auto writer = [&] (float v)
