@@ -1438,7 +1438,11 @@ void TessaraPluginWindow::placeVowelSlotBoxes()
 
 void TessaraPluginWindow::showCentreControls()
 {
-    processor.setHiddenPanel (false);
+    {
+        // Part of the saved state, which the host may save on another thread.
+        const juce::ScopedLock sl (processor.getCallbackLock());
+        processor.setHiddenPanel (false);
+    }
 
     for (juce::Component* c : std::initializer_list<juce::Component*> { &vowelMenu,
                                                                         &emphasisKnob,

@@ -147,3 +147,38 @@ TEST (HeaderConcurrency, LockChangesWhileTheHostSavesAndRestoresOnAnotherThread)
     ASSERT_NE (xml, nullptr);
     EXPECT_TRUE (xml->getStringAttribute ("ParameterLock").contains ("Bypass"));
 }
+
+TEST (HeaderConcurrency, EditorOpensAndClosesWhileTheHostSavesAndRestoresOnAnotherThread)
+{
+    TessaraAudioProcessor processor;
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> saves { 0 };
+
+    std::thread host (
+        [&]
+        {
+            while (! stop)
+            {
+                juce::MemoryBlock state;
+                processor.getStateInformation (state);
+
+                if (saves++ % 4 == 0)
+                    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+            }
+        });
+
+    for (int round = 0; round < 4 || saves < 20; ++round)
+    {
+        TessaraProcessorEditor editor (processor);
+        editor.getWindow()->refresh();
+        editor.getWindow()->actionListenerCallback ("LockParameterAll");
+    }
+
+    stop = true;
+    host.join();
+    EXPECT_GT (saves.load(), 0);
+}
