@@ -235,7 +235,13 @@ bool PresetFileOperations::isInsideFolder (const juce::String& path, const juce:
 
 juce::String PresetFileOperations::cleanPresetName (const juce::String& name)
 {
-    return name.trim().removeCharacters ("\"@,;:<>*^|?\\/").substring (0, maxPresetNameLength).trim();
+    auto cleaned = name.trim().removeCharacters ("\"@,;:<>*^|?\\/").substring (0, maxPresetNameLength).trim();
+
+    // A typed extension is not doubled: "Lead.vlp" names the preset Lead.
+    if (cleaned.endsWithIgnoreCase (presetExtension))
+        cleaned = cleaned.dropLastCharacters (presetExtension.length()).trim();
+
+    return cleaned;
 }
 
 //==============================================================================

@@ -55,7 +55,7 @@ public:
     static bool isInsideFolder (const juce::String& path, const juce::File& folder);
 
     /** A typed preset name with white space trimmed, the characters file names may not
-        hold removed and cut to 128 characters. */
+        hold removed, cut to 128 characters and without a typed ".vlp" at its end. */
     static juce::String cleanPresetName (const juce::String& name);
 
     //==============================================================================
@@ -80,6 +80,7 @@ public:
     void removeFavourites (const juce::StringArray& keys);
 
     static constexpr int maxPresetNameLength = 128;
+    static inline const juce::String presetExtension { ".vlp" };
 
 private:
     bool isEditableLocation (const juce::String& path) const;

@@ -11,7 +11,6 @@ namespace
 {
 const juce::String userBank { "User" };
 const juce::String factoryBank { "Factory" };
-const juce::String presetExtension { ".vlp" };
 constexpr int captionWidth = 76;
 constexpr int rowHeight = 24;
 constexpr int rowGap = 4;
@@ -475,10 +474,6 @@ PresetSaveWindow::SaveDetails PresetSaveWindow::buildSaveDetails() const
     SaveDetails d;
     d.name = PresetFileOperations::cleanPresetName (nameEditor.getText());
 
-    // A typed extension is not doubled.
-    if (d.name.endsWithIgnoreCase (presetExtension))
-        d.name = d.name.dropLastCharacters (presetExtension.length()).trim();
-
     // Dots alone name no preset.
     if (d.name.containsOnly ("."))
         d.name.clear();
@@ -492,7 +487,8 @@ PresetSaveWindow::SaveDetails PresetSaveWindow::buildSaveDetails() const
         d.folder = PresetPaths::getChild (d.folder, d.category);
 
     // The whole name is kept: "Pad 1.5" is saved as "Pad 1.5.vlp".
-    d.file = d.name.isNotEmpty() ? PresetPaths::getChild (d.folder, d.name + presetExtension) : juce::File();
+    d.file = d.name.isNotEmpty() ? PresetPaths::getChild (d.folder, d.name + PresetFileOperations::presetExtension)
+                                 : juce::File();
     d.rating = rating.getRating();
     d.tags = tagsEditor.getText().trim();
     d.author = authorEditor.getText().trim();

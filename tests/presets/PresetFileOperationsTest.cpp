@@ -167,6 +167,13 @@ TEST_F (PresetFileOperations, RefusalsGiveTheirTextAndChangeNothing)
               return ops().renamePreset (e, "  <>?*|  ");
           },
           "Preset name cannot be empty" },
+        { "rename to the extension alone",
+          [&]
+          {
+              auto e = iceEntry;
+              return ops().renamePreset (e, " .vlp ");
+          },
+          "Preset name cannot be empty" },
         { "rename to a namesake",
           [&]
           {
@@ -401,6 +408,8 @@ TEST_F (PresetFileOperationsRename, NamesAreCleanedAndStayInTheirFolder)
         { "../Escape", "..Escape.vlp" },
         { "Pad 1.5", "Pad 1.5.vlp" },
         { "#1 Pad", "#1 Pad.vlp" },
+        { "Lead.vlp", "Lead.vlp" },
+        { "Lead v2.VLP ", "Lead v2.vlp" },
     };
 
     int number = 0;
