@@ -2,6 +2,13 @@
 
 namespace corvel
 {
+NativePresetFileDialogs::~NativePresetFileDialogs()
+{
+    // The framework's chooser never calls back once it is gone.
+    chooser.reset();
+    finish ({});
+}
+
 void NativePresetFileDialogs::chooseFile (const FileChooserRequest& request, ChosenCallback chosen)
 {
     // The chooser replaced never calls back: its caller hears "cancelled" instead, so that

@@ -29,3 +29,26 @@ TEST (NativePresetFileDialogs, ANewChooserAnswersTheOpenOneAsCancelled)
     EXPECT_EQ (second, juce::Array<juce::File> (juce::File()));
     EXPECT_EQ (first.size(), 1);
 }
+
+TEST (NativePresetFileDialogs, AChooserOpenAtTheEndAnswersAsCancelled)
+{
+    juce::Array<juce::File> answers;
+
+    {
+        corvel::NativePresetFileDialogs dialogs;
+        dialogs.chooseFile ({ "Export Presets",
+                              juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+                              {},
+                              juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectDirectories,
+                              nullptr },
+                            [&] (const juce::File& chosen) { answers.add (chosen); });
+        ASSERT_TRUE (
+            presettest::pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, 3000));
+        EXPECT_TRUE (answers.isEmpty());
+    }
+
+    EXPECT_EQ (answers, juce::Array<juce::File> (juce::File()));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (answers.size(), 1);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}
