@@ -644,10 +644,13 @@ FileChooserRequest BankArchives::makeExportRequest (const juce::File& temporaryA
 
 FileChooserRequest BankArchives::makeImportRequest() const
 {
+    // Where the system has no chooser of its own, the framework's chooser becomes a child
+    // of its parent: inside the browser it shows in front of the panel, while beside it,
+    // under a browser that stays on top, it would be hidden and still hold the mouse.
     return { "Import Presets",
              Platform::getUserDocumentsFolder(),
              "*.zip",
              juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-             browser.getParentComponent() };
+             &browser };
 }
 } // namespace corvel

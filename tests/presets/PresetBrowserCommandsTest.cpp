@@ -1,6 +1,7 @@
 #include "ArchiveTestSupport.h"
 #include "BrowserViewFixture.h"
 
+#include "presets/NativePresetFileDialogs.h"
 #include "services/Platform.h"
 
 namespace
@@ -340,4 +341,25 @@ TEST_F (PresetBrowserCommands, InlineNameEditsRenameTheFile)
     browser.getInlineEditor().setText ("Pad 10", false);
     browser.endInlineEdit (true);
     expectError ("A preset with this name already exists");
+}
+
+TEST_F (PresetBrowserCommands, TheFileChoosersShowInFrontOfTheBrowser)
+{
+    openAndScan();
+    browser.setFileDialogs (std::make_unique<corvel::NativePresetFileDialogs>());
+    browser.selectBank ("Pads");
+
+    for (auto command : { &corvel::PresetBrowser::importPresets, &corvel::PresetBrowser::exportPresets })
+    {
+        (browser.*command)();
+        ASSERT_TRUE (presettest::pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
+
+        // What a press at the chooser's centre reaches is the chooser.
+        auto* chooser = juce::Component::getCurrentlyModalComponent();
+        const auto centre = window.getLocalPoint (chooser, chooser->getLocalBounds().getCentre());
+        auto* hit = window.getComponentAt (centre);
+        EXPECT_TRUE (hit == chooser || chooser->isParentOf (hit)) << chooser->getName();
+
+        answerAlert (0);
+    }
 }
