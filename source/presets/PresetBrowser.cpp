@@ -81,6 +81,11 @@ PresetBrowser::PresetBrowser()
         list.setMultipleSelectionEnabled (false);
         list.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
         list.setColour (juce::ListBox::outlineColourId, juce::Colours::transparentBlack);
+
+        // Rows are chosen by clicks alone: arrow keys moving a list's own selection would
+        // show one row selected while the commands act on another. The keys go to the
+        // browser instead, where Escape closes it.
+        list.setWantsKeyboardFocus (false);
         addAndMakeVisible (list);
     };
 

@@ -205,6 +205,35 @@ TEST_F (PresetBrowserTable, ClicksToggleFavouritesSelectOrLoad)
     EXPECT_EQ (browser.getSelectedEntry()->name, "Ice");
 }
 
+TEST_F (PresetBrowserTable, KeysNeverMoveASelectionAwayFromWhatTheCommandsActOn)
+{
+    openAndScan();
+    browser.selectBank ("Pads");
+    auto& table = browser.getPresetsList();
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    for (auto* list : { &browser.getBanksList(), &table })
+    {
+        // A press on a list gives the keyboard focus to the nearest component that takes it.
+        clickRow (table, rowOf ("Ice"), browser.getColumnX (2) + 10);
+        list->grabKeyboardFocus();
+
+        for (const auto key : { juce::KeyPress::downKey, juce::KeyPress::upKey, juce::KeyPress::endKey })
+            peer->handleKeyPress (juce::KeyPress (key));
+
+        EXPECT_EQ (browser.getLists().getSelectedBank(), "Pads");
+        EXPECT_TRUE (browser.getBanksList().isRowSelected (browser.findBankRow ("Pads")));
+        ASSERT_NE (browser.getSelectedEntry(), nullptr);
+        EXPECT_EQ (browser.getSelectedEntry()->name, "Ice");
+        EXPECT_EQ (table.getSelectedRow(), rowOf ("Ice"));
+    }
+
+    // Escape still reaches the browser.
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (browser.isVisible());
+}
+
 TEST_F (PresetBrowserTable, InlineEditsWriteTagsAndAuthors)
 {
     openAndScan();
