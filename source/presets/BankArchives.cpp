@@ -141,7 +141,7 @@ void BankArchives::importPresets()
 
     const juce::Component::SafePointer<PresetBrowser> safeBrowser (&browser);
 
-    browser.getFileDialogs().chooseFile (makeImportRequest(),
+    browser.getFileDialogs().chooseFile (createImportChooser(),
                                          [safeBrowser, root] (const juce::File& chosen)
                                          {
                                              if (safeBrowser != nullptr)
@@ -642,7 +642,7 @@ FileChooserRequest BankArchives::makeExportRequest (const juce::File& temporaryA
              &browser };
 }
 
-FileChooserRequest BankArchives::makeImportRequest() const
+FileChooserRequest BankArchives::createImportChooser() const
 {
     // Where the system has no chooser of its own, the framework's chooser becomes a child
     // of its parent: inside the browser it shows in front of the panel, while beside it,

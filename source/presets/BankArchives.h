@@ -123,7 +123,7 @@ public:
 
     /** What the export and import commands ask the file chooser for. */
     FileChooserRequest makeExportRequest (const juce::File& temporaryArchive) const;
-    FileChooserRequest makeImportRequest() const;
+    FileChooserRequest createImportChooser() const;
 
     static constexpr int compressionLevel = 9;
     static constexpr int streamBufferSize = 32768;

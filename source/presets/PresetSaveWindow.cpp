@@ -28,15 +28,17 @@ juce::String fileNameOf (const juce::String& path)
     return path.fromLastOccurrenceOf ("\\", false, false).fromLastOccurrenceOf ("/", false, false);
 }
 
+/** Folders by name, digit runs by value and letters in any case. */
+bool compareFileNamesNaturally (const juce::File& a, const juce::File& b)
+{
+    return fileNameOf (a.getFullPathName()).compareNatural (fileNameOf (b.getFullPathName())) < 0;
+}
+
 juce::Array<juce::File> sortedSubFolders (const juce::File& folder)
 {
     auto folders = folder.findChildFiles (juce::File::findDirectories, false, "*");
 
-    std::stable_sort (folders.begin(),
-                      folders.end(),
-                      [] (const juce::File& a, const juce::File& b) {
-                          return fileNameOf (a.getFullPathName()).compareNatural (fileNameOf (b.getFullPathName())) < 0;
-                      });
+    std::stable_sort (folders.begin(), folders.end(), compareFileNamesNaturally);
 
     return folders;
 }
