@@ -2,6 +2,7 @@
 
 #include "engine/StateXml.h"
 #include "services/ProductInfo.h"
+#include "services/XmlFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -70,6 +71,6 @@ std::unique_ptr<juce::XmlElement> read (const juce::String& path)
 
 bool write (const juce::XmlElement& element, const juce::File& file)
 {
-    return element.writeTo (file, juce::XmlElement::TextFormat());
+    return XmlFile::write (element, file);
 }
 } // namespace PresetFile

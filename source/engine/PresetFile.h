@@ -27,6 +27,7 @@ bool hasMarker (const juce::File& file);
 std::unique_ptr<juce::XmlElement> read (const juce::String& path);
 
 /** Writes the element with the default text format (XML declaration, line wrap 60,
-    CR LF), replacing the file through a temporary sibling. False when that fails. */
+    CR LF), replacing the file through a hidden sibling. False, with the previous file
+    kept, when that fails. */
 bool write (const juce::XmlElement& element, const juce::File& file);
 } // namespace PresetFile

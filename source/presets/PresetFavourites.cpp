@@ -1,6 +1,7 @@
 #include "presets/PresetFavourites.h"
 
 #include "services/OutsideText.h"
+#include "services/XmlFile.h"
 
 namespace corvel
 {
@@ -41,7 +42,7 @@ juce::Result PresetFavourites::saveFavourites() const
     for (const auto& key : keys)
         root.createNewChildElement (presetTag)->setAttribute (pathAttribute, key);
 
-    if (! root.writeTo (file, juce::XmlElement::TextFormat()))
+    if (! XmlFile::write (root, file))
         return juce::Result::fail (writeError + " (" + file.getFullPathName() + ")");
 
     return juce::Result::ok();

@@ -1,6 +1,7 @@
 #include "presets/PresetMetadata.h"
 
 #include "services/OutsideText.h"
+#include "services/XmlFile.h"
 
 namespace corvel
 {
@@ -11,30 +12,6 @@ const char* const metadataTags[] = { "VelmoraPresetMetadata", "PresetMetadata", 
 std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
 {
     return OutsideText::parseXmlFile (file);
-}
-
-/** Writes the document beside the file under a staging name, then swaps it in. */
-bool replaceWithDocument (const juce::File& file, const juce::XmlElement& root)
-{
-    const auto staging = file.getSiblingFile (PresetNames::stagingPrefix + file.getFileName() + ".writing");
-    bool written = false;
-
-    {
-        juce::FileOutputStream out (staging);
-
-        if (out.openedOk() && out.setPosition (0) && out.truncate().wasOk())
-        {
-            root.writeTo (out, juce::XmlElement::TextFormat());
-            out.flush();
-            written = out.getStatus().wasOk();
-        }
-    }
-
-    if (written && staging.replaceFileIn (file))
-        return true;
-
-    staging.deleteFile();
-    return false;
 }
 } // namespace
 
@@ -126,7 +103,7 @@ juce::Result PresetMetadata::write (const juce::File& file, const PresetMetadata
 
     apply (*root, info);
 
-    if (! replaceWithDocument (file, *root))
+    if (! XmlFile::write (*root, file))
         return juce::Result::fail (writeError);
 
     return juce::Result::ok();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ProductInfo.h"
+
 #include <juce_core/juce_core.h>
 
 /**
@@ -90,6 +92,6 @@ namespace PresetNames
 {
 inline const juce::String allPresets { "All Presets" };
 inline const juce::String favourites { "Favorites" };
-inline const juce::String stagingPrefix { ".corvel-" };
+inline const juce::String stagingPrefix { ProductInfo::stagingPrefix };
 } // namespace PresetNames
 } // namespace corvel

@@ -1,9 +1,9 @@
 #include "services/GlobalSettings.h"
 
 #include "services/OutsideText.h"
-
 #include "services/Platform.h"
 #include "services/ProductInfo.h"
+#include "services/XmlFile.h"
 
 #include <cmath>
 
@@ -95,7 +95,7 @@ std::unique_ptr<juce::XmlElement> GlobalSettings::loadFile (const juce::File& fi
 
 bool GlobalSettings::saveFile (juce::XmlElement& element, const juce::File& file)
 {
-    return element.writeTo (file, juce::XmlElement::TextFormat());
+    return XmlFile::write (element, file);
 }
 
 juce::XmlElement& GlobalSettings::loadMakerSettings()

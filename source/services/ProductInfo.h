@@ -18,6 +18,10 @@ inline constexpr const char* factoryBank = "Factory";
 inline constexpr const char* initPresetName = "(Init)";
 inline constexpr const char* presetExtension = ".vlp";
 
+/** The name prefix of the hidden siblings that files and folders are written to before
+    they are swapped in. */
+inline constexpr const char* stagingPrefix = ".corvel-";
+
 inline constexpr const char* inputBusName = "Input";
 inline constexpr const char* outputBusName = "Output";
 

@@ -1,6 +1,8 @@
 // Preset files: the writer, the reader with its refusals, and the factory preset.
 
 #include "services/ProductInfo.h"
+#include "services/XmlFile.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "support/StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -202,8 +204,20 @@ TEST (PresetFiles, SaveReportsAFailedWrite)
     EXPECT_NE (processor.savePresetFile (file), "");
     EXPECT_EQ (file.loadFileAsString(), saved);
 
-    // The real writer fails where there is no folder to write into.
+    // The real writer on a disk that fills up part of the way through the file: the
+    // write comes back short, and the previous preset stays.
     processor.setStateIo (TessaraAudioProcessor::StateIo::system());
+    file.replaceWithText (saved);
+
+    {
+        const ScopedFileSizeLimit diskFull (100);
+        EXPECT_EQ (processor.savePresetFile (file), ProductInfo::presetWriteError);
+    }
+
+    EXPECT_EQ (file.loadFileAsString(), saved);
+    EXPECT_FALSE (XmlFile::getStagingFile (file).exists());
+
+    // The real writer fails where there is no folder to write into.
     const auto blocker = presetsFolder().getChildFile ("Blocked");
     ASSERT_TRUE (blocker.replaceWithText ("a file"));
     EXPECT_EQ (processor.savePresetFile (blocker.getChildFile ("Name.vlp")), ProductInfo::presetWriteError);

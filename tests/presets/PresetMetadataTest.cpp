@@ -1,6 +1,7 @@
 #include "PresetTestFolder.h"
 
 #include "presets/PresetMetadata.h"
+#include "support/ScopedFileSizeLimit.h"
 
 using corvel::PresetMetadata;
 using corvel::PresetMetadataInfo;
@@ -159,6 +160,18 @@ TEST (PresetMetadata, FailedWritesLeaveTheFileUnchanged)
     folder.makeFolder (".corvel-X.vlp.writing");
 
     result = PresetMetadata::write (file, { 3, "t", "a" });
+    EXPECT_EQ (result.getErrorMessage(), "Could not write preset metadata");
+    EXPECT_EQ (file.loadFileAsString(), before);
+
+    // The disk fills up part of the way through the new text.
+    ASSERT_TRUE (folder.getRoot().getChildFile (".corvel-X.vlp.writing").deleteRecursively());
+    ASSERT_GT (before.length(), 64);
+
+    {
+        const ScopedFileSizeLimit diskFull (64);
+        result = PresetMetadata::write (file, { 3, "t", "a" });
+    }
+
     EXPECT_EQ (result.getErrorMessage(), "Could not write preset metadata");
     EXPECT_EQ (file.loadFileAsString(), before);
 }

@@ -4,6 +4,8 @@
 #include "services/GlobalSettings.h"
 #include "services/Platform.h"
 #include "services/ProductInfo.h"
+#include "services/XmlFile.h"
+#include "support/ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +231,42 @@ TEST (GlobalSettings, LeavesAPlainFileWhereTheSettingsFolderShouldBe)
 
     EXPECT_TRUE (blocker.existsAsFile());
     EXPECT_EQ (blocker.loadFileAsString(), "not a folder");
+}
+
+TEST (GlobalSettings, AWriteThatRunsOutOfSpaceKeepsTheFileAsItWas)
+{
+    GlobalSettings settings;
+    settings.loadProductSettings();
+    settings.setProductDouble (Keys::windowSize, 1.5);
+    settings.setProductDouble (Keys::brightness, 0.25);
+    ASSERT_TRUE (settings.saveProductSettings());
+    settings.loadMakerSettings();
+    settings.setMakerBool (Keys::swapMouseButtons, true);
+    settings.setMakerBool (Keys::accelerateGui, true);
+    settings.saveMakerSettings();
+
+    const auto productFile = settings.getProductSettingsFile(), makerFile = settings.getMakerSettingsFile();
+    const auto product = productFile.loadFileAsString(), maker = makerFile.loadFileAsString();
+    ASSERT_GT (product.length(), 80);
+    ASSERT_GT (maker.length(), 80);
+
+    settings.loadProductSettings();
+    settings.setProductDouble (Keys::windowSize, 2.0);
+    settings.loadMakerSettings();
+    settings.setMakerBool (Keys::swapMouseButtons, false);
+
+    {
+        // The disk fills up part of the way through each document.
+        const ScopedFileSizeLimit diskFull (60);
+        EXPECT_FALSE (settings.saveProductSettings());
+        settings.saveMakerSettings();
+    }
+
+    EXPECT_EQ (productFile.loadFileAsString(), product);
+    EXPECT_EQ (makerFile.loadFileAsString(), maker);
+    EXPECT_FALSE (XmlFile::getStagingFile (productFile).exists());
+    EXPECT_FALSE (XmlFile::getStagingFile (makerFile).exists());
+    EXPECT_EQ (GlobalSettings().getProductDouble (Keys::windowSize, 1.0), 1.5);
 }
 
 TEST (GlobalSettings, HostileFileReadsAsEmptySettings)
