@@ -37,8 +37,21 @@ void CorvelProcessor::setBypassed (bool shouldBypass)
     }
 }
 
+juce::StringArray CorvelProcessor::getParameterLocks() const
+{
+    const juce::ScopedLock sl (getCallbackLock());
+    return parameterLocks;
+}
+
+juce::String CorvelProcessor::getParameterLockText() const
+{
+    const juce::ScopedLock sl (getCallbackLock());
+    return parameterLockText;
+}
+
 void CorvelProcessor::setParameterLocks (const juce::StringArray& names)
 {
+    const juce::ScopedLock sl (getCallbackLock());
     parameterLocks = names;
     parameterLockText = names.joinIntoString ("|");
 }

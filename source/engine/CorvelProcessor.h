@@ -30,9 +30,10 @@ public:
     bool getAccelerateGui() const noexcept { return accelerateGui; }
     void setAccelerateGui (bool shouldAccelerate) noexcept { accelerateGui = shouldAccelerate; }
 
-    /** The locked parameters' names, and the same joined with "|". */
-    const juce::StringArray& getParameterLocks() const noexcept { return parameterLocks; }
-    const juce::String& getParameterLockText() const noexcept { return parameterLockText; }
+    /** The locked parameters' names, and the same joined with "|". The list is read and
+        changed under the callback lock: the host saves and loads it on its own threads. */
+    juce::StringArray getParameterLocks() const;
+    juce::String getParameterLockText() const;
     void setParameterLocks (const juce::StringArray& names);
 
     int getSaveCounter() const noexcept { return saveCounter; }

@@ -1316,7 +1316,7 @@ std::unique_ptr<juce::XmlElement> TessaraAudioProcessor::createStateXml() const
     element->setAttribute ("ExtendRateHz", isExtendRate() ? 1 : 0);
     element->setAttribute ("ExtendSmooth", isExtendSmooth() ? 1 : 0);
     element->setAttribute ("Limiter", getParameterValue (P::softClip) >= 0.5f ? 1 : 0);
-    element->setAttribute ("HiddenPanel", hiddenPanel ? 1 : 0);
+    element->setAttribute ("HiddenPanel", getHiddenPanel() ? 1 : 0);
     element->setAttribute ("VowelMap", StateXml::joinInts (vowelMap));
 
     juce::StringArray names;
@@ -1354,7 +1354,7 @@ bool TessaraAudioProcessor::applyStateXml (const juce::XmlElement* element, bool
 
     extendRate.store (e.getBoolAttribute ("ExtendRateHz", false));
     extendSmooth.store (e.getBoolAttribute ("ExtendSmooth", false));
-    hiddenPanel = e.getBoolAttribute ("HiddenPanel", false);
+    setHiddenPanel (e.getBoolAttribute ("HiddenPanel", false));
 
     // Short lists are completed: the map with each slot's own vowel, the Custom
     // vowels with the Male voice's.

@@ -142,8 +142,8 @@ public:
     void setBrightness (float b) noexcept { brightness = b; }
     float getContrast() const noexcept { return contrast; }
     void setContrast (float c) noexcept { contrast = c; }
-    bool getHiddenPanel() const noexcept { return hiddenPanel; }
-    void setHiddenPanel (bool shouldHide) noexcept { hiddenPanel = shouldHide; }
+    bool getHiddenPanel() const noexcept { return hiddenPanel.load (std::memory_order_relaxed); }
+    void setHiddenPanel (bool shouldHide) noexcept { hiddenPanel.store (shouldHide); }
 
     corvel::PluginNotifications& getNotifications() noexcept { return notifications; }
     corvel::CorvelLookAndFeel* getCorvelLookAndFeel() const noexcept { return lookAndFeel.get(); }
@@ -308,7 +308,7 @@ private:
     std::atomic<int> displayedVowel { 0 };
     int displayCounter = 0;
 
-    bool hiddenPanel = false;
+    std::atomic<bool> hiddenPanel { false };
     std::atomic<int> legacyRateBits { 0 };
     std::atomic<bool> extendRate { false }, extendSmooth { false };
     bool showDotTail = true;

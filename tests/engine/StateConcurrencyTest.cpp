@@ -69,6 +69,11 @@ TEST (StateConcurrency, SavesSeeWholeStatesWhileOthersLoadPlayAndRead)
                 }
 
                 processor.copyStateToClipboard();
+
+                // The window's lock messages and settings rows, on its own thread.
+                processor.setParameterLocks ({ "Mix", "Bypass" });
+                EXPECT_LE (processor.getParameterLocks().size(), 2);
+                processor.setHiddenPanel (! processor.getHiddenPanel());
             }
         });
 
@@ -83,6 +88,9 @@ TEST (StateConcurrency, SavesSeeWholeStatesWhileOthersLoadPlayAndRead)
 
         const auto e = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
         ASSERT_NE (e, nullptr);
+
+        const auto locks = e->getStringAttribute ("ParameterLock");
+        EXPECT_TRUE (locks.isEmpty() || locks == "Mix|Bypass") << locks;
 
         const auto names = e->getStringAttribute ("VowelNames");
         const auto preset = e->getStringAttribute ("Preset");
