@@ -1341,11 +1341,11 @@ std::unique_ptr<juce::XmlElement> TessaraAudioProcessor::createStateXml() const
 
 bool TessaraAudioProcessor::applyStateXml (const juce::XmlElement* element, bool isPreset)
 {
-    const ScopedSuspension suspension (*this);
-
+    // Refused input does not even pause the audio.
     if (element == nullptr || element->getTagName() != getStateTag())
         return false;
 
+    const ScopedSuspension suspension (*this);
     const auto& e = *element;
     const juce::ScopedLock sl (getCallbackLock());
 
