@@ -24,16 +24,18 @@ juce::File getDataHome()
 
 juce::String percentEncodePath (const juce::String& path)
 {
-    // The trashinfo Path key is a URI-style escaped path: keep '/' and unreserved bytes.
+    // The trashinfo Path key is a URI-style escaped path: keep '/' and the unreserved
+    // ASCII bytes; every other byte, each byte of a non-ASCII character too, is escaped.
     juce::String result;
     const auto utf8 = path.toUTF8();
 
     for (auto* p = utf8.getAddress(); *p != 0; ++p)
     {
         const auto c = static_cast<unsigned char> (*p);
+        const auto isUnreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+                                  || c == '_' || c == '.' || c == '~';
 
-        if (juce::CharacterFunctions::isLetterOrDigit ((juce::juce_wchar) c) || c == '/' || c == '-' || c == '_' || c == '.'
-            || c == '~')
+        if (isUnreserved || c == '/')
             result << (char) c;
         else
             result << '%' << juce::String::toHexString ((int) c).paddedLeft ('0', 2).toUpperCase();
@@ -70,7 +72,9 @@ juce::File getTrashFolder()
 
 juce::Result moveToTrash (const juce::File& f)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
 
     if (f.getFullPathName().isEmpty() || ::lstat (f.getFullPathName().toRawUTF8(), &info) != 0)
         return juce::Result::fail ("\"" + f.getFileName() + "\" does not exist");
