@@ -1062,11 +1062,7 @@ juce::Array<juce::Label*> TessaraPluginWindow::getCaptionLabels()
 
 void TessaraPluginWindow::restoreLocks()
 {
-    const auto locked = [this]
-    {
-        const juce::ScopedLock sl (processor.getCallbackLock());
-        return processor.getParameterLocks();
-    }();
+    const auto locked = processor.getParameterLocks();
 
     for (auto* knob : knobs)
         if (auto* p = knob->getParameter(); p != nullptr && locked.contains (p->getName (50)))
@@ -1382,8 +1378,6 @@ void TessaraPluginWindow::rebuildParameterLockList()
         if (lfoColumns[(size_t) column].shape.isLocked())
             names.add (parameter (wavesParameterIndex (column)).getName (50));
 
-    // The host may save the state on another thread, under this lock.
-    const juce::ScopedLock sl (processor.getCallbackLock());
     processor.setParameterLocks (names);
 }
 
@@ -1438,11 +1432,7 @@ void TessaraPluginWindow::placeVowelSlotBoxes()
 
 void TessaraPluginWindow::showCentreControls()
 {
-    {
-        // Part of the saved state, which the host may save on another thread.
-        const juce::ScopedLock sl (processor.getCallbackLock());
-        processor.setHiddenPanel (false);
-    }
+    processor.setHiddenPanel (false);
 
     for (juce::Component* c : std::initializer_list<juce::Component*> { &vowelMenu,
                                                                         &emphasisKnob,
