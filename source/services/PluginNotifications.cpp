@@ -5,13 +5,12 @@
 #include "services/NotificationTexts.h"
 #include "services/OutsideText.h"
 #include "services/ProductInfo.h"
+#include "services/XmlFile.h"
 
 namespace corvel
 {
 namespace
 {
-constexpr int cacheWriteBufferBytes = 16384;
-
 struct DefaultFeedAddress
 {
     juce::CriticalSection lock;
@@ -179,26 +178,8 @@ void PluginNotifications::cancelDownload()
 
 bool PluginNotifications::writeCache (const juce::MemoryBlock& body) const
 {
-    juce::TemporaryFile temporary (cacheFile, juce::TemporaryFile::useHiddenFile);
-
-    {
-        juce::FileOutputStream out (temporary.getFile(), cacheWriteBufferBytes);
-
-        if (! out.openedOk())
-            return false;
-
-        LineEndNormaliser normaliser (out);
-
-        if (! normaliser.write (static_cast<const char*> (body.getData()), body.getSize()))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
+    const auto text = LineEndNormaliser::normalise (body.getData(), body.getSize());
+    return XmlFile::writeBytes (text.getData(), text.getSize(), cacheFile);
 }
 
 //==============================================================================

@@ -12,7 +12,11 @@ juce::File getStagingFile (const juce::File& file)
 bool write (const juce::XmlElement& element, const juce::File& file)
 {
     const auto text = element.toString (juce::XmlElement::TextFormat());
-    const auto numBytes = text.getNumBytesAsUTF8();
+    return writeBytes (text.toRawUTF8(), text.getNumBytesAsUTF8(), file);
+}
+
+bool writeBytes (const void* data, size_t numBytes, const juce::File& file)
+{
     const auto staging = getStagingFile (file);
     bool written = false;
 
@@ -22,7 +26,7 @@ bool write (const juce::XmlElement& element, const juce::File& file)
         // A staging file left by an earlier failure is written over from its start.
         if (out.openedOk() && out.setPosition (0) && out.truncate().wasOk())
         {
-            written = out.write (text.toRawUTF8(), numBytes);
+            written = out.write (data, numBytes);
             out.flush();
             written = written && out.getStatus().wasOk();
         }

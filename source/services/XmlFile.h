@@ -3,7 +3,7 @@
 #include <juce_core/juce_core.h>
 
 /**
-    Writing the plug-in's XML files (settings, presets) so that a failed write loses
+    Writing the plug-in's XML files (settings, presets, the notice cache) so that a failed write loses
     nothing: the document goes to a hidden sibling first and replaces the file only
     once every byte of it is on disk.
 */
@@ -18,4 +18,7 @@ juce::File getStagingFile (const juce::File& file);
     document could not be written in full (a full disk, an unwritable folder).
 */
 bool write (const juce::XmlElement& element, const juce::File& file);
+
+/** Writes the bytes of a document that is already text (as downloaded) the same way. */
+bool writeBytes (const void* data, size_t numBytes, const juce::File& file);
 } // namespace XmlFile

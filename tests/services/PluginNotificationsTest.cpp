@@ -1,4 +1,5 @@
 #include "LocalHttpServer.h"
+#include "support/ScopedFileSizeLimit.h"
 
 #include "engine/TessaraAudioProcessor.h"
 #include "services/GlobalSettings.h"
@@ -324,6 +325,26 @@ TEST_F (PluginNotificationsConcurrency, UnwritableCacheIsReportedAndLeftAlone)
     EXPECT_EQ (service.getLastError(), Texts::cacheWriteText);
     EXPECT_TRUE (cache.getChildFile ("keep").existsAsFile());
     EXPECT_EQ (cache.getParentDirectory().findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
+}
+
+TEST_F (PluginNotificationsConcurrency, DownloadCutShortByAFullDiskKeepsTheOldCache)
+{
+    const juce::String oldCache ("<VELMORA_NOTICE_DOC version=\"2.0.0\" id=\"old\"/>\r\n");
+    writeCache (oldCache, 40.0);
+    const auto before = fileBytes (getCacheFile());
+
+    const auto document = noticeDocument ("2.1.0", "update-210") + juce::String::repeatedString ("<!-- -->", 500);
+    LocalHttpServer server (LocalHttpServer::Mode::document, document);
+    PluginNotifications service (Texts::productId, server.getBaseAddress());
+
+    {
+        const ScopedFileSizeLimit diskFull (1000);
+        checkAndWait (service);
+    }
+
+    EXPECT_EQ (service.getLastError(), Texts::cacheWriteText);
+    EXPECT_EQ (fileBytes (getCacheFile()), before);
+    EXPECT_EQ (getCacheFile().getParentDirectory().findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
 }
 
 TEST_F (PluginNotificationsConcurrency, DestructionDuringDownloadReturnsAtOnce)
