@@ -841,12 +841,16 @@ void PresetBrowser::sortByColumn (int column)
     refreshLists();
 }
 
-bool PresetBrowser::keyPressed (const juce::KeyPress& key)
+bool PresetBrowser::isCloseKey (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
+    return key.getKeyCode() == juce::KeyPress::escapeKey && ! mods.isShiftDown() && ! mods.isCtrlDown()
+           && ! mods.isAltDown();
+}
 
-    if (key.getKeyCode() == juce::KeyPress::escapeKey && ! mods.isShiftDown() && ! mods.isCtrlDown()
-        && ! mods.isAltDown())
+bool PresetBrowser::keyPressed (const juce::KeyPress& key)
+{
+    if (isCloseKey (key))
     {
         close();
         return true;

@@ -360,6 +360,9 @@ public:
     static constexpr int presetRowHeight = 30;
     static inline const juce::String darkModeKey { "VL-DarkMode" };
 
+    /** Escape without Shift, Ctrl or Alt: the key that closes the browser and its dialogs. */
+    static bool isCloseKey (const juce::KeyPress& key);
+
     //==============================================================================
     void mouseMove (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;

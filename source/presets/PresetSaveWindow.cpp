@@ -662,10 +662,7 @@ void PresetSaveWindow::mouseDown (const juce::MouseEvent& e)
 
 bool PresetSaveWindow::keyPressed (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
-
-    if (key.getKeyCode() == juce::KeyPress::escapeKey && ! mods.isShiftDown() && ! mods.isCtrlDown()
-        && ! mods.isAltDown())
+    if (PresetBrowser::isCloseKey (key))
     {
         close();
         return true;

@@ -31,6 +31,49 @@ std::function<void()> actionOf (const juce::PopupMenu& menu, const juce::StringA
 
     return {};
 }
+
+/** A host thread that saves the state over and over and restores the first save every
+    restoreEvery saves, as some hosts do off the message thread. */
+class HostSaveThread
+{
+public:
+    HostSaveThread (TessaraAudioProcessor& p, int restoreEvery)
+        : processor (p)
+    {
+        processor.getStateInformation (saved);
+        thread = std::thread (
+            [this, restoreEvery]
+            {
+                while (! stop)
+                {
+                    juce::MemoryBlock state;
+                    processor.getStateInformation (state);
+
+                    if (saves++ % restoreEvery == 0)
+                        processor.setStateInformation (saved.getData(), (int) saved.getSize());
+                }
+            });
+    }
+
+    ~HostSaveThread() { join(); }
+
+    void join()
+    {
+        stop = true;
+
+        if (thread.joinable())
+            thread.join();
+    }
+
+    int getSaves() const { return saves.load(); }
+
+private:
+    TessaraAudioProcessor& processor;
+    juce::MemoryBlock saved;
+    std::atomic<bool> stop { false };
+    std::atomic<int> saves { 0 };
+    std::thread thread;
+};
 } // namespace
 
 TEST (HeaderConcurrency, RandomizerExtendedRangesAndPasteWhileAudioRuns)
@@ -113,33 +156,13 @@ TEST (HeaderConcurrency, LockChangesWhileTheHostSavesAndRestoresOnAnotherThread)
     auto& processor = fixture.processor;
     auto& window = fixture.window();
 
-    juce::MemoryBlock saved;
-    processor.getStateInformation (saved);
+    HostSaveThread host (processor, 8);
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> saves { 0 };
-
-    // Some hosts save and restore the plug-in off the message thread.
-    std::thread host (
-        [&]
-        {
-            while (! stop)
-            {
-                juce::MemoryBlock state;
-                processor.getStateInformation (state);
-
-                if (saves++ % 8 == 0)
-                    processor.setStateInformation (saved.getData(), (int) saved.getSize());
-            }
-        });
-
-    for (int round = 0; round < 200 || saves < 50; ++round)
+    for (int round = 0; round < 200 || host.getSaves() < 50; ++round)
         window.actionListenerCallback (round % 2 == 0 ? "LockParameterAll" : "unLockParameterAll");
 
-    stop = true;
     host.join();
-
-    EXPECT_GT (saves.load(), 0);
+    EXPECT_GT (host.getSaves(), 0);
     window.actionListenerCallback ("LockParameterAll");
     juce::MemoryBlock state;
     processor.getStateInformation (state);
@@ -151,34 +174,15 @@ TEST (HeaderConcurrency, LockChangesWhileTheHostSavesAndRestoresOnAnotherThread)
 TEST (HeaderConcurrency, EditorOpensAndClosesWhileTheHostSavesAndRestoresOnAnotherThread)
 {
     TessaraAudioProcessor processor;
+    HostSaveThread host (processor, 4);
 
-    juce::MemoryBlock saved;
-    processor.getStateInformation (saved);
-
-    std::atomic<bool> stop { false };
-    std::atomic<int> saves { 0 };
-
-    std::thread host (
-        [&]
-        {
-            while (! stop)
-            {
-                juce::MemoryBlock state;
-                processor.getStateInformation (state);
-
-                if (saves++ % 4 == 0)
-                    processor.setStateInformation (saved.getData(), (int) saved.getSize());
-            }
-        });
-
-    for (int round = 0; round < 4 || saves < 20; ++round)
+    for (int round = 0; round < 4 || host.getSaves() < 20; ++round)
     {
         TessaraProcessorEditor editor (processor);
         editor.getWindow()->refresh();
         editor.getWindow()->actionListenerCallback ("LockParameterAll");
     }
 
-    stop = true;
     host.join();
-    EXPECT_GT (saves.load(), 0);
+    EXPECT_GT (host.getSaves(), 0);
 }

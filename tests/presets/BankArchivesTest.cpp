@@ -57,18 +57,8 @@ protected:
         return found;
     }
 
-    void makeFavourite (const juce::String& relative)
-    {
-        const auto index = browser->getLibrary().indexOfPath (folder.path (relative));
-        ASSERT_TRUE (browser->setPresetFavourite (index, true).wasOk());
-    }
-
-    juce::StringArray favourites() const
-    {
-        corvel::PresetFavourites onDisk (browser->getFavouritesFile());
-        onDisk.loadFavourites();
-        return onDisk.getKeys();
-    }
+    void makeFavourite (const juce::String& relative) { presettest::makeFavourite (*browser, folder.path (relative)); }
+    juce::StringArray favourites() const { return presettest::favouritesOnDisk (*browser); }
 
     presettest::PresetTestFolder folder;
     juce::File archives { folder.getRoot().getSiblingFile ("archives") };

@@ -103,22 +103,7 @@ protected:
                                       int clicks,
                                       juce::Point<float> downPosition)
     {
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
-                                 position,
-                                 mods,
-                                 1.0f,
-                                 0.0f,
-                                 0.0f,
-                                 0.0f,
-                                 0.0f,
-                                 &target,
-                                 &target,
-                                 now,
-                                 downPosition,
-                                 now,
-                                 clicks,
-                                 false);
+        return uitest::mouseEvent (target, position, mods, clicks, downPosition);
     }
 
     /** A press and release on a row of a list at x (from the list's left edge), routed

@@ -45,18 +45,8 @@ protected:
         return index >= 0 ? browser->getLibrary().getEntries()[index] : corvel::PresetEntry();
     }
 
-    void makeFavourite (const juce::String& relative)
-    {
-        const auto index = browser->getLibrary().indexOfPath (folder.path (relative));
-        ASSERT_TRUE (browser->setPresetFavourite (index, true).wasOk());
-    }
-
-    juce::StringArray favourites() const
-    {
-        corvel::PresetFavourites onDisk (browser->getFavouritesFile());
-        onDisk.loadFavourites();
-        return onDisk.getKeys();
-    }
+    void makeFavourite (const juce::String& relative) { presettest::makeFavourite (*browser, folder.path (relative)); }
+    juce::StringArray favourites() const { return presettest::favouritesOnDisk (*browser); }
 
     void makeCurrent (const juce::String& relative)
     {

@@ -166,4 +166,18 @@ inline juce::StringArray filteredNames (const corvel::PresetBrowser& browser)
     return names;
 }
 
+/** Makes the preset at path a favourite through the browser. */
+inline void makeFavourite (corvel::PresetBrowser& browser, const juce::String& path)
+{
+    const auto index = browser.getLibrary().indexOfPath (path);
+    ASSERT_TRUE (browser.setPresetFavourite (index, true).wasOk()) << path;
+}
+
+/** The favourite keys as the browser's favourites file holds them. */
+inline juce::StringArray favouritesOnDisk (const corvel::PresetBrowser& browser)
+{
+    corvel::PresetFavourites onDisk (browser.getFavouritesFile());
+    onDisk.loadFavourites();
+    return onDisk.getKeys();
+}
 } // namespace presettest

@@ -49,11 +49,13 @@ inline void pump (int ms = 30)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
 }
 
-/** A mouse event on target at position (in target's coordinates). */
+/** A mouse event on target at position (in target's coordinates), of a gesture whose
+    press was at downPosition. */
 inline juce::MouseEvent mouseEvent (juce::Component& target,
                                     juce::Point<float> position,
-                                    juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier,
-                                    int clicks = 1,
+                                    juce::ModifierKeys modifiers,
+                                    int clicks,
+                                    juce::Point<float> downPosition,
                                     juce::Time now = juce::Time::getCurrentTime())
 {
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
@@ -67,10 +69,20 @@ inline juce::MouseEvent mouseEvent (juce::Component& target,
                              &target,
                              &target,
                              now,
-                             position,
+                             downPosition,
                              now,
                              clicks,
                              false);
+}
+
+/** A mouse event on target at position (in target's coordinates). */
+inline juce::MouseEvent mouseEvent (juce::Component& target,
+                                    juce::Point<float> position,
+                                    juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier,
+                                    int clicks = 1,
+                                    juce::Time now = juce::Time::getCurrentTime())
+{
+    return mouseEvent (target, position, modifiers, clicks, position, now);
 }
 
 /** A wheel movement; time tells events apart (the slider drops repeats with the same time). */
