@@ -15,7 +15,10 @@ public:
         fadeOut
     };
 
-    explicit GainRamp (Direction d = Direction::fadeIn) noexcept : direction (d) {}
+    explicit GainRamp (Direction d = Direction::fadeIn) noexcept
+        : direction (d)
+    {
+    }
 
     /** Sets the fade length and puts the ramp in its finished state. */
     void prepare (double sampleRate, double milliseconds) noexcept;

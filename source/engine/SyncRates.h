@@ -14,6 +14,8 @@ struct Row
 inline constexpr int numRows = 20;
 inline constexpr int numLegacyRows = 14;
 
+// One rate per line.
+// clang-format off
 inline constexpr std::array<Row, numRows> table { {
     { "4 BARS", 0.25f },
     { "3 BARS", 1.0f / 3.0f },
@@ -36,6 +38,7 @@ inline constexpr std::array<Row, numRows> table { {
     { "1/32", 32.0f },
     { "1/32T", 48.0f },
 } };
+// clang-format on
 
 /** Rows of the older 14-rate scale (no dotted values). */
 inline constexpr std::array<int, numLegacyRows> legacyRows { { 0, 1, 2, 4, 6, 8, 9, 11, 12, 14, 15, 17, 18, 19 } };

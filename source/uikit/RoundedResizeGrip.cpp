@@ -1,6 +1,7 @@
 #include "uikit/RoundedResizeGrip.h"
 
-RoundedResizeGrip::RoundedResizeGrip (juce::Component* componentToResize, juce::ComponentBoundsConstrainer* boundsConstrainer)
+RoundedResizeGrip::RoundedResizeGrip (juce::Component* componentToResize,
+                                      juce::ComponentBoundsConstrainer* boundsConstrainer)
     : juce::ResizableCornerComponent (componentToResize, boundsConstrainer)
 {
     juce::Path arc;

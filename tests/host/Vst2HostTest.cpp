@@ -16,7 +16,10 @@ t_fstPtrInt hostCallback (AEffect*, int opcode, int, t_fstPtrInt, void*, float)
 
 struct Vst2Library
 {
-    Vst2Library() : handle (::dlopen (TESSARA_VST2_BINARY, RTLD_NOW | RTLD_LOCAL)) {}
+    Vst2Library()
+        : handle (::dlopen (TESSARA_VST2_BINARY, RTLD_NOW | RTLD_LOCAL))
+    {
+    }
     ~Vst2Library()
     {
         if (handle != nullptr)
