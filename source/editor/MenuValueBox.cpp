@@ -59,10 +59,7 @@ void MenuValueBox::paint (juce::Graphics& g)
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
 
-    g.setColour (juce::Colour (0xD1111216));
-    g.fillRoundedRectangle ({ 0.0f, 0.0f, w, h }, 4.0f);
-    g.setColour (withAlpha (juce::Colours::white, isMouseOver() ? 0.58f : 0.24f));
-    g.drawRoundedRectangle ({ 0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f) }, 4.0f, 1.0f);
+    drawBoxBackground (g, w, h, isMouseOver());
 
     const auto enabled = isEnabled();
     const auto leftWidth = juce::jmin (w, 18.0f);

@@ -162,10 +162,7 @@ void ParameterValueBox::drawKnob (juce::Graphics& g, juce::Rectangle<float>, flo
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
 
-    g.setColour (juce::Colour (0xD1111216));
-    g.fillRoundedRectangle ({ 0.0f, 0.0f, w, h }, 4.0f);
-    g.setColour (withAlpha (juce::Colours::white, isHoverHighlighted() ? 0.58f : 0.24f));
-    g.drawRoundedRectangle ({ 0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f) }, 4.0f, 1.0f);
+    drawBoxBackground (g, w, h, isHoverHighlighted());
 
     if (auto* p = getParameter())
     {

@@ -48,6 +48,16 @@ juce::Font boldFont (juce::Component& component, float height)
     return juce::Font (component.getLookAndFeel().getTypefaceForFont (bold)).withHeight (height);
 }
 
+void drawBoxBackground (juce::Graphics& g, float width, float height, bool highlighted)
+{
+    g.setColour (juce::Colour (0xD1111216));
+    g.fillRoundedRectangle ({ 0.0f, 0.0f, width, height }, 4.0f);
+    g.setColour (withAlpha (juce::Colours::white, highlighted ? 0.58f : 0.24f));
+    g.drawRoundedRectangle ({ 0.5f, 0.5f, juce::jmax (width - 1.0f, 0.0f), juce::jmax (height - 1.0f, 0.0f) },
+                            4.0f,
+                            1.0f);
+}
+
 void drawStepArrow (juce::Graphics& g, juce::Rectangle<float> area, bool pointingRight, bool enabled)
 {
     const auto cx = area.getCentreX();

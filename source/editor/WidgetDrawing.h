@@ -25,6 +25,9 @@ juce::Colour scaleAlpha (juce::Colour colour, float factor);
 /** The font the look-and-feel uses for a bold font of a height (the embedded bold face). */
 juce::Font boldFont (juce::Component& component, float height);
 
+/** The dark rounded field of the value boxes, its outline brighter while hovered. */
+void drawBoxBackground (juce::Graphics& g, float width, float height, bool highlighted);
+
 /** The left or right step triangle of the value boxes, centred in an area. */
 void drawStepArrow (juce::Graphics& g, juce::Rectangle<float> area, bool pointingRight, bool enabled);
 

@@ -3,6 +3,7 @@
 
 #include "engine/ParameterIndex.h"
 
+#include "support/HostAudioThread.h"
 #include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,36 +92,7 @@ TEST (HeaderConcurrency, RandomizerExtendedRangesAndPasteWhileAudioRuns)
     io.pasteText = [&] { return clipboard; };
     processor.setStateIo (io);
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
-    std::atomic<bool> finite { true };
-
-    std::thread audio (
-        [&]
-        {
-            juce::AudioBuffer<float> buffer (2, 256);
-            juce::MidiBuffer midi;
-            juce::Random noise (7);
-
-            while (! stop)
-            {
-                for (int c = 0; c < 2; ++c)
-                    for (int i = 0; i < buffer.getNumSamples(); ++i)
-                        buffer.setSample (c, i, noise.nextFloat() * 0.5f - 0.25f);
-
-                const juce::ScopedLock sl (processor.getCallbackLock());
-
-                if (! processor.isSuspended())
-                    processor.processBlock (buffer, midi);
-
-                for (int c = 0; c < 2; ++c)
-                    for (int i = 0; i < buffer.getNumSamples(); ++i)
-                        if (! std::isfinite (buffer.getSample (c, i)))
-                            finite = false;
-
-                ++blocks;
-            }
-        });
+    HostAudioThread audio (processor);
 
     for (int round = 0; round < 40; ++round)
     {
@@ -143,11 +115,10 @@ TEST (HeaderConcurrency, RandomizerExtendedRangesAndPasteWhileAudioRuns)
         uitest::pump (5);
     }
 
-    stop = true;
-    audio.join();
+    audio.stop();
 
-    EXPECT_GT (blocks.load(), 0);
-    EXPECT_TRUE (finite.load());
+    EXPECT_GT (audio.getBlocks(), 0);
+    EXPECT_TRUE (audio.outputWasFinite());
 }
 
 TEST (HeaderConcurrency, LockChangesWhileTheHostSavesAndRestoresOnAnotherThread)

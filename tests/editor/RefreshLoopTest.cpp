@@ -4,13 +4,13 @@
 
 #include "engine/ParameterIndex.h"
 #include "services/GlobalSettings.h"
+#include "support/HostAudioThread.h"
 #include "uikit/CorvelInput.h"
 
 #include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
 
 namespace P = ParameterIndex;
@@ -266,24 +266,7 @@ TEST (RefreshLoopConcurrency, RefreshRunsAgainstAProcessingThread)
     fixture.setFromHost (P::emphasisLfoPower, 1.0f);
     fixture.setFromHost (P::vowelLfoPower, 1.0f);
 
-    std::atomic<bool> stop { false };
-    std::thread audio (
-        [&]
-        {
-            juce::AudioBuffer<float> buffer (2, 256);
-            juce::MidiBuffer midi;
-            juce::Random noise (7);
-
-            while (! stop.load())
-            {
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < 256; ++i)
-                        buffer.setSample (ch, i, noise.nextFloat() * 0.5f - 0.25f);
-
-                const juce::ScopedLock sl (processor.getCallbackLock());
-                processor.processBlock (buffer, midi);
-            }
-        });
+    HostAudioThread audio (processor);
 
     juce::Random random (3);
 
@@ -298,8 +281,7 @@ TEST (RefreshLoopConcurrency, RefreshRunsAgainstAProcessingThread)
             window.refreshVowelMenu (true);
     }
 
-    stop.store (true);
-    audio.join();
+    audio.stop();
 
     window.refresh();
     EXPECT_EQ (window.getVowelMenu().getNumItems(), window.getSnapshot().vowelCount);

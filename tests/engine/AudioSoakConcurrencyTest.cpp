@@ -4,11 +4,10 @@
 
 #include "engine/ParameterIndex.h"
 #include "engine/TessaraAudioProcessor.h"
+#include "support/HostAudioThread.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cmath>
 #include <thread>
 
 TEST (AudioSoakConcurrency, RandomParametersWhileProcessing)
@@ -18,40 +17,11 @@ TEST (AudioSoakConcurrency, RandomParametersWhileProcessing)
     TessaraAudioProcessor processor;
     processor.prepareToPlay (44100.0, 256);
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
-    std::atomic<bool> finite { true };
-
-    std::thread audio (
-        [&]
-        {
-            juce::AudioBuffer<float> buffer (2, 256);
-            juce::MidiBuffer midi;
-            juce::Random random (1);
-
-            while (! stop.load())
-            {
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < 256; ++i)
-                        buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
-
-                {
-                    const juce::ScopedLock sl (processor.getCallbackLock());
-                    processor.processBlock (buffer, midi);
-                }
-
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < 256; ++i)
-                        if (! std::isfinite (buffer.getSample (ch, i)))
-                            finite.store (false);
-
-                ++blocks;
-            }
-        });
+    HostAudioThread audio (processor, 1.0f, 1);
 
     juce::Random random (2);
 
-    for (int change = 0; change < 4000 || blocks.load() < 200; ++change)
+    for (int change = 0; change < 4000 || audio.getBlocks() < 200; ++change)
     {
         processor.getParameterAt (random.nextInt (P::count)).setValue (random.nextFloat());
 
@@ -64,9 +34,8 @@ TEST (AudioSoakConcurrency, RandomParametersWhileProcessing)
             std::this_thread::yield();
     }
 
-    stop.store (true);
-    audio.join();
+    audio.stop();
 
-    EXPECT_TRUE (finite.load());
-    EXPECT_GE (blocks.load(), 200);
+    EXPECT_TRUE (audio.outputWasFinite());
+    EXPECT_GE (audio.getBlocks(), 200);
 }

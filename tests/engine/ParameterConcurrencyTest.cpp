@@ -1,4 +1,5 @@
 #include "engine/TessaraAudioProcessor.h"
+#include "support/HostAudioThread.h"
 
 #include <gtest/gtest.h>
 
@@ -14,30 +15,7 @@ TEST (ParameterConcurrency, AudioThreadAndParameterWritersShareTheEngine)
     processor.setPlayConfigDetails (2, 2, 48000.0, 256);
     processor.prepareToPlay (48000.0, 256);
 
-    std::atomic<bool> running { true };
-    std::atomic<int> blocks { 0 };
-
-    std::thread audio (
-        [&]
-        {
-            juce::AudioBuffer<float> buffer (2, 256);
-            juce::MidiBuffer midi;
-            juce::Random random (1);
-
-            while (running.load())
-            {
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < buffer.getNumSamples(); ++i)
-                        buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
-
-                const juce::ScopedLock sl (processor.getCallbackLock());
-
-                if (! processor.isSuspended())
-                    processor.processBlock (buffer, midi);
-
-                ++blocks;
-            }
-        });
+    HostAudioThread audio (processor, 1.0f, 1);
 
     std::thread writer (
         [&]
@@ -72,11 +50,8 @@ TEST (ParameterConcurrency, AudioThreadAndParameterWritersShareTheEngine)
     writer.join();
     reader.join();
 
-    while (blocks.load() < 10)
-        std::this_thread::yield();
-
-    running = false;
-    audio.join();
+    audio.waitForBlocks (10);
+    audio.stop();
 }
 
 // Two threads set the same parameter at the same moment, round after round: whichever

@@ -1,5 +1,6 @@
 // State saves and loads on a host's threads while audio runs and the editor reads.
 
+#include "support/HostAudioThread.h"
 #include "support/StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,22 +38,8 @@ TEST (StateConcurrency, SavesSeeWholeStatesWhileOthersLoadPlayAndRead)
                     processor.setStateInformation (chunk->getData(), (int) chunk->getSize());
         });
 
-    std::thread audio (
-        [&]
-        {
-            // As a plug-in wrapper runs the processor: under its callback lock.
-            juce::AudioBuffer<float> buffer (2, 256);
-            juce::MidiBuffer midi;
-
-            while (! stop)
-            {
-                buffer.clear();
-                const juce::ScopedLock sl (processor.getCallbackLock());
-
-                if (! processor.isSuspended())
-                    processor.processBlock (buffer, midi);
-            }
-        });
+    // As a plug-in wrapper runs the processor: under its callback lock.
+    HostAudioThread audio (processor, 0.0f);
 
     std::thread editor (
         [&]
@@ -106,7 +93,7 @@ TEST (StateConcurrency, SavesSeeWholeStatesWhileOthersLoadPlayAndRead)
 
     stop = true;
     loader.join();
-    audio.join();
+    audio.stop();
     editor.join();
 
     EXPECT_FALSE (processor.isSuspended());
