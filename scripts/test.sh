@@ -4,13 +4,14 @@
 #   2. the tests with AddressSanitizer and UndefinedBehaviorSanitizer (Debug);
 #   3. the threading tests with ThreadSanitizer;
 #   4. the libFuzzer targets for a bounded time (clang).
-# TESSARA_TEST_CONFIGS picks configurations (default "main asan tsan fuzz").
+# TESSARA_TEST_CONFIGS picks configurations (default "main asan tsan fuzz"); TESSARA_JOBS
+# limits parallel build and test jobs (default: all cores).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 builds="${TESSARA_BUILD_ROOT:-$root/build}"
 configs="${TESSARA_TEST_CONFIGS:-main asan tsan fuzz}"
-jobs="$(nproc)"
+jobs="${TESSARA_JOBS:-$(nproc)}"
 fuzz_seconds="${TESSARA_FUZZ_SECONDS:-60}"
 
 "$root/scripts/install-deps.sh"
