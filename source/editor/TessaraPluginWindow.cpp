@@ -286,6 +286,7 @@ void TessaraPluginWindow::buildHeader()
         presetBox,
         [this] { return getProcessorPresetPath(); },
         [this] { loadBrowserPreset(); });
+    presetBrowser.onLoadedPresetMoved = [this] (const juce::String& path) { followMovedPreset (path); };
     presetBox.onClick = [this]
     {
         presetBrowser.syncCurrentPreset();
@@ -1515,6 +1516,15 @@ void TessaraPluginWindow::loadBrowserPreset()
                                 "Preset Browser",
                                 "The preset \"" + presetNameOfPath (path) + "\" could not be loaded.");
     }
+}
+
+void TessaraPluginWindow::followMovedPreset (const juce::String& path)
+{
+    // A rename or move keeps the sound as it is, unsaved edits included: only the path
+    // and the name change, so that the next save goes where the preset now lies.
+    processor.setCurrentPresetName (path);
+    snapshot.presetName = path;
+    presetBox.setCurrentPreset (path, false, false);
 }
 
 void TessaraPluginWindow::refresh()

@@ -99,6 +99,10 @@ public:
         that cannot be loaded is reported and leaves everything as it was. */
     void loadBrowserPreset();
 
+    /** The loaded preset was renamed or moved in the browser: the processor takes its new
+        path and name and keeps its sound. */
+    void followMovedPreset (const juce::String& path);
+
     //==============================================================================
     /** The header's actions. */
     void showMakerMenu();

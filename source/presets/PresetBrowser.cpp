@@ -269,6 +269,10 @@ void PresetBrowser::refreshLists()
 
     setStatusText (juce::String (library.getEntries().size()) + (library.isScanComplete() ? " presets" : " found..."));
     repaint();
+
+    // The cell editor never stays over a row that now shows another preset.
+    if (isInlineEditing() && lists.findFilteredRow (library, editPath) != editRow)
+        endInlineEdit (true);
 }
 
 void PresetBrowser::updateListContents()
@@ -290,6 +294,7 @@ void PresetBrowser::setStatusText (const juce::String& text)
 
 void PresetBrowser::selectBank (const juce::String& bank)
 {
+    endInlineEdit (true);
     bankToSelectAfterScan.clear();
     categoryToSelectAfterScan.clear();
     lists.setSelectedBank (bank);
@@ -311,6 +316,7 @@ void PresetBrowser::selectCategoryAfterScan (const juce::String& category)
 
 void PresetBrowser::selectCategory (const juce::String& category)
 {
+    endInlineEdit (true);
     categoryToSelectAfterScan.clear();
     lists.setSelectedCategory (category);
     refreshLists();
@@ -318,12 +324,14 @@ void PresetBrowser::selectCategory (const juce::String& category)
 
 void PresetBrowser::setSearchText (const juce::String& text)
 {
+    endInlineEdit (true);
     lists.setSearchText (text);
     refreshLists();
 }
 
 void PresetBrowser::setSortOrder (int column, bool ascending)
 {
+    endInlineEdit (true);
     lists.setSort (column, ascending);
     refreshLists();
 }
@@ -334,6 +342,8 @@ void PresetBrowser::stepPreset (int delta)
     if (delta == 0)
         return;
 
+    // The step is the later choice: a clicked preset still waiting to load is dropped.
+    cancelClickLoad();
     syncCurrentPreset();
     queuedSteps.add (delta < 0 ? -1 : 1);
 
@@ -472,6 +482,7 @@ void PresetBrowser::setCurrentPreset (const juce::String& path)
 {
     currentPresetPath = path;
     currentPresetName = PresetPaths::getPresetName (path);
+    lists.setSelectedPath ({});
     rebuildCategoryRowsAndFilter();
     categoriesList.updateContent();
     presetsList.updateContent();
@@ -479,6 +490,79 @@ void PresetBrowser::setCurrentPreset (const juce::String& path)
 
     if (presetBox != nullptr)
         presetBox->setCurrentPreset ({}, false, false);
+}
+
+void PresetBrowser::selectPreset (int row)
+{
+    const auto* entry = getRowEntry (row);
+
+    if (entry == nullptr)
+        return;
+
+    lists.setSelectedPath (entry->path);
+    lists.setSelectedRow (row);
+    selectPresetRow (row);
+}
+
+void PresetBrowser::loadAfterSingleClick (const juce::String& path)
+{
+    clickLoadPath = path;
+    waitForClickLoad (++clickLoadToken, juce::MouseEvent::getDoubleClickTimeout());
+}
+
+void PresetBrowser::cancelClickLoad()
+{
+    clickLoadPath.clear();
+    ++clickLoadToken;
+}
+
+void PresetBrowser::waitForClickLoad (juce::uint32 token, int delayMs)
+{
+    const juce::Component::SafePointer<PresetBrowser> self (this);
+
+    juce::Timer::callAfterDelay (delayMs,
+                                 [self, token]
+                                 {
+                                     if (self != nullptr)
+                                         self->performClickLoad (token);
+                                 });
+}
+
+void PresetBrowser::performClickLoad (juce::uint32 token)
+{
+    if (token != clickLoadToken || clickLoadPath.isEmpty())
+        return;
+
+    // A press still held on the table may be the second click of a double-click: its
+    // release decides.
+    if (presetsList.isMouseButtonDown (true))
+    {
+        waitForClickLoad (token, 20);
+        return;
+    }
+
+    const auto path = clickLoadPath;
+    clickLoadPath.clear();
+    setCurrentPreset (path);
+    loadSelectedPreset();
+}
+
+void PresetBrowser::presetFileMoved (const juce::String& oldPath, const juce::String& newPath)
+{
+    if (lists.getSelectedPath() == oldPath)
+        lists.setSelectedPath (newPath);
+
+    if (clickLoadPath == oldPath)
+        clickLoadPath = newPath;
+
+    if (currentPresetPathCallback == nullptr || currentPresetPathCallback() != oldPath)
+        return;
+
+    // The host keeps the sound it plays, edits included: it only learns the new path.
+    if (onLoadedPresetMoved != nullptr)
+        onLoadedPresetMoved (newPath);
+
+    hostPresetPath = currentPresetPathCallback();
 }
 
 const PresetEntry* PresetBrowser::getSelectedEntry() const
@@ -618,6 +702,7 @@ void PresetBrowser::open()
 void PresetBrowser::close()
 {
     endInlineEdit (true);
+    endNameEntry (false);
 
     if (getAlpha() > 0.0f && isShowing())
         animator.animateComponent (this, getBounds(), 0.0f, fadeMs, true, 1.0, 1.0);
@@ -659,7 +744,29 @@ void PresetBrowser::resized()
     categoriesList.setBounds (layout.categoriesList);
     presetsList.setBounds (layout.presetsList);
 
-    columns.fitToWidth (presetsList.getWidth());
+    fitColumnsToRows();
+}
+
+void PresetBrowser::fitColumnsToRows()
+{
+    // The rows are narrower than the list while its scroll bar shows: the columns and
+    // the header row take the rows' width.
+    columns.fitToWidth (presetsList.getVisibleRowWidth());
+}
+
+void PresetBrowser::tableViewChanged()
+{
+    const auto widths = columns.getWidths();
+    fitColumnsToRows();
+
+    if (columns.getWidths() != widths)
+    {
+        presetsList.repaint();
+        repaint (getHeaderArea().withWidth (presetsList.getWidth()));
+    }
+
+    // The rows moved under the cell editor.
+    endInlineEdit (true);
 }
 
 void PresetBrowser::paint (juce::Graphics& g)
@@ -696,7 +803,7 @@ void PresetBrowser::paintHeaderRow (juce::Graphics& g)
 
 juce::Rectangle<int> PresetBrowser::getHeaderArea() const
 {
-    return { presetsList.getX(), presetsTitle.getBottom(), presetsList.getWidth(), 24 };
+    return { presetsList.getX(), presetsTitle.getBottom(), presetsList.getVisibleRowWidth(), 24 };
 }
 
 int PresetBrowser::getColumnDividerAt (juce::Point<int> point) const
@@ -833,12 +940,7 @@ void PresetBrowser::sortByColumn (int column)
     if (column < 0)
         return;
 
-    if (column != lists.getSortColumn())
-        lists.setSort (column, true);
-    else
-        lists.setSort (column, ! lists.isSortAscending());
-
-    refreshLists();
+    setSortOrder (column, column != lists.getSortColumn() || ! lists.isSortAscending());
 }
 
 bool PresetBrowser::isCloseKey (const juce::KeyPress& key)
@@ -929,11 +1031,12 @@ void PresetBrowser::beginInlineEdit (int row, int column)
 
     editEntry = lists.getFilteredIndices().getUnchecked (row);
     editColumn = column;
+    editRow = row;
     editPath = entry->path;
 
     if (! entry->editable)
     {
-        editColumn = editEntry = -1;
+        editColumn = editEntry = editRow = -1;
         editPath.clear();
         showError (readOnlyError);
         return;
@@ -966,7 +1069,7 @@ void PresetBrowser::endInlineEdit (bool commit)
     const auto column = editColumn;
     const auto index = findEntryIndex (editEntry, editPath);
 
-    editColumn = editEntry = -1;
+    editColumn = editEntry = editRow = -1;
     editPath.clear();
     inlineEditor.setVisible (false);
 
@@ -1016,7 +1119,7 @@ int PresetBrowser::getRatingForX (int x) const noexcept
     return 5;
 }
 
-void PresetBrowser::beginRatingDrag (int row, int x)
+void PresetBrowser::beginRatingDrag (int row, int x, int numberOfClicks)
 {
     const auto* entry = getRowEntry (row);
 
@@ -1032,7 +1135,10 @@ void PresetBrowser::beginRatingDrag (int row, int x)
     ratingDragRow = row;
     ratingDragPath = entry->path;
     ratingChanged = false;
-    setRatingFromX (row, x, true);
+
+    // The second click of a double-click sets the rating its first click set, rather than
+    // clearing it again.
+    setRatingFromX (row, x, numberOfClicks <= 1);
 }
 
 void PresetBrowser::setRatingFromX (int row, int x, bool isClick)
@@ -1043,17 +1149,15 @@ void PresetBrowser::setRatingFromX (int row, int x, bool isClick)
     const auto path = getRowEntry (row)->path;
 
     endInlineEdit (true);
-    endNameEntry (true);
+    endNameEntry (false);
 
-    // Follow the preset, not the row: the commits above and the rebuilds below may move it.
-    setCurrentPreset (path);
+    // Follow the preset, not the row: the commit above may have moved it.
     row = lists.findFilteredRow (library, path);
 
     if (row < 0)
         return;
 
-    lists.setSelectedRow (row);
-    selectPresetRow (row);
+    selectPreset (row);
 
     if (ratingDragRow >= 0)
         ratingDragRow = row;
@@ -1512,10 +1616,16 @@ void PresetBrowser::BankModel::paintListBoxItem (int row, juce::Graphics& g, int
 
 void PresetBrowser::BankModel::listBoxItemClicked (int row, const juce::MouseEvent&)
 {
+    browser.endNameEntry (false);
     const auto& rows = browser.lists.getBankRows();
 
     if (juce::isPositiveAndBelow (row, rows.size()))
         browser.selectBank (rows.getReference (row).name);
+}
+
+void PresetBrowser::BankModel::backgroundClicked (const juce::MouseEvent&)
+{
+    browser.endNameEntry (false);
 }
 
 int PresetBrowser::CategoryModel::getNumRows()
@@ -1543,6 +1653,7 @@ void PresetBrowser::CategoryModel::paintListBoxItem (int row, juce::Graphics& g,
 
 void PresetBrowser::CategoryModel::listBoxItemClicked (int row, const juce::MouseEvent&)
 {
+    browser.endNameEntry (false);
     const auto& rows = browser.lists.getCategoryRows();
 
     if (! juce::isPositiveAndBelow (row, rows.size()))
@@ -1550,6 +1661,11 @@ void PresetBrowser::CategoryModel::listBoxItemClicked (int row, const juce::Mous
 
     const auto name = rows.getReference (row).name;
     browser.selectCategory (browser.lists.getSelectedCategory() == name ? juce::String() : name);
+}
+
+void PresetBrowser::CategoryModel::backgroundClicked (const juce::MouseEvent&)
+{
+    browser.endNameEntry (false);
 }
 
 int PresetBrowser::PresetModel::getNumRows()
@@ -1580,6 +1696,7 @@ juce::Component* PresetBrowser::PresetModel::refreshComponentForRow (int row, bo
 
 void PresetBrowser::PresetModel::listBoxItemClicked (int row, const juce::MouseEvent& e)
 {
+    browser.endNameEntry (false);
     const auto* entry = browser.getRowEntry (row);
 
     if (entry == nullptr)
@@ -1597,14 +1714,15 @@ void PresetBrowser::PresetModel::listBoxItemClicked (int row, const juce::MouseE
     if (column == PresetTableColumns::ratingColumn)
         return; // the rating hit component has it
 
-    browser.setCurrentPreset (entry->path);
-    browser.lists.setSelectedRow (row);
-    browser.selectPresetRow (row);
+    const auto path = entry->path;
+    browser.selectPreset (row);
 
     if (column == PresetTableColumns::tagsColumn || column == PresetTableColumns::authorColumn)
         return;
 
-    browser.loadSelectedPreset();
+    // The second click of a double-click loads nothing: the double-click edits the name.
+    if (e.getNumberOfClicks() == 1)
+        browser.loadAfterSingleClick (path);
 }
 
 void PresetBrowser::PresetModel::listBoxItemDoubleClicked (int row, const juce::MouseEvent& e)
@@ -1613,12 +1731,25 @@ void PresetBrowser::PresetModel::listBoxItemDoubleClicked (int row, const juce::
 
     if (column == PresetTableColumns::nameColumn || column == PresetTableColumns::tagsColumn
         || column == PresetTableColumns::authorColumn)
+    {
+        browser.cancelClickLoad();
         browser.beginInlineEdit (row, column);
+    }
+}
+
+void PresetBrowser::PresetModel::backgroundClicked (const juce::MouseEvent&)
+{
+    browser.endNameEntry (false);
+}
+
+void PresetBrowser::PresetModel::listWasScrolled()
+{
+    browser.tableViewChanged();
 }
 
 void PresetBrowser::PresetRatingHitComponent::mouseDown (const juce::MouseEvent& e)
 {
-    browser.beginRatingDrag (row, e.x);
+    browser.beginRatingDrag (row, e.x, e.getNumberOfClicks());
 }
 
 void PresetBrowser::PresetRatingHitComponent::mouseDrag (const juce::MouseEvent& e)

@@ -51,6 +51,7 @@ public:
         int getNumRows() override;
         void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
         void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+        void backgroundClicked (const juce::MouseEvent&) override;
 
     private:
         PresetBrowser& browser;
@@ -67,12 +68,15 @@ public:
         int getNumRows() override;
         void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
         void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+        void backgroundClicked (const juce::MouseEvent&) override;
 
     private:
         PresetBrowser& browser;
     };
 
-    /** The preset table: the filtered presets in display order. */
+    /** The preset table: the filtered presets in display order. A click on NAME loads the
+        preset once it is known not to begin a double-click, which edits the name instead;
+        a click elsewhere in a row only selects it. */
     class PresetModel : public juce::ListBoxModel
     {
     public:
@@ -85,6 +89,8 @@ public:
         juce::Component* refreshComponentForRow (int row, bool selected, juce::Component* existing) override;
         void listBoxItemClicked (int row, const juce::MouseEvent&) override;
         void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
+        void backgroundClicked (const juce::MouseEvent&) override;
+        void listWasScrolled() override;
 
     private:
         PresetBrowser& browser;
@@ -122,7 +128,8 @@ public:
     /** Opens with the load callback given before (at attachToPresetBox or the last open). */
     void open();
 
-    /** Commits an open cell edit, fades the browser out and hides it. */
+    /** Commits an open cell edit, drops a half-typed bank or category name, fades the
+        browser out and hides it. */
     void close();
 
     /** The panel size wanted at the next open (kept inside the browser's bounds). */
@@ -154,7 +161,8 @@ public:
     const PresetTableColumns& getColumns() const noexcept { return columns; }
 
     /** Opens the cell editor over NAME, TAGS or AUTHOR of a table row (committing any
-        edit already open). */
+        edit already open). The editor stays over its row: scrolling the table, a change of
+        the listed presets, a sort and closing the browser commit the edit first. */
     void beginInlineEdit (int row, int column);
 
     /** Closes the cell editor; with commit its text is written to the preset. */
@@ -166,10 +174,10 @@ public:
     void paintHeaderRow (juce::Graphics&);
 
     //==============================================================================
-    /** The rating edit of the RATING column: a press sets the rating under x (a press on
-        the current rating clears it), a drag follows the mouse, and the release writes
-        the file once. */
-    void beginRatingDrag (int row, int x);
+    /** The rating edit of the RATING column: a press sets the rating under x (a single
+        click on the current rating clears it; the second click of a double-click sets it
+        again), a drag follows the mouse, and the release writes the file once. */
+    void beginRatingDrag (int row, int x, int numberOfClicks = 1);
     void setRatingFromX (int row, int x, bool isClick);
     void endRatingDrag();
 
@@ -179,7 +187,8 @@ public:
 
     //==============================================================================
     /** Names a new bank (mode 1) or category (mode 2) in the name editor over the list's
-        title; Return or a press elsewhere creates it, Escape drops it. */
+        title; Return or a press on the panel creates it, Escape, a click on a list and
+        closing the browser drop it. */
     void beginNameEntry (int mode);
     void endNameEntry (bool commit);
     int getNameEntryMode() const noexcept { return nameEntryMode; }
@@ -295,8 +304,17 @@ public:
     /** Asks the host for its current preset and follows it when it changed. */
     void syncCurrentPreset();
 
-    /** Marks a preset file as current (an empty path: none). */
+    /** Marks a preset file as current (an empty path: none); the table's selection
+        follows it. */
     void setCurrentPreset (const juce::String& path);
+
+    /** A preset file got a new path (renamed or moved): the selection follows it, and
+        when it is the preset the host has loaded, onLoadedPresetMoved tells the host. */
+    void presetFileMoved (const juce::String& oldPath, const juce::String& newPath);
+
+    /** Tells the host the new path of the preset it has loaded, which was renamed or
+        moved; the host keeps the sound it plays and takes the new path and name. */
+    std::function<void (const juce::String& newPath)> onLoadedPresetMoved;
 
     const juce::String& getCurrentPresetPath() const noexcept { return currentPresetPath; }
     const juce::String& getCurrentPresetName() const noexcept { return currentPresetName; }
@@ -386,6 +404,19 @@ private:
     void styleEditor (PresetBrowserMetadataEditor&, bool withHighlight);
     void addToolbarButton (PresetBrowserIconButton&, std::function<void()> command);
     juce::Rectangle<int> getHeaderArea() const;
+    void fitColumnsToRows();
+    void tableViewChanged();
+
+    /** Selects a row of the table without loading its preset: the current preset, which
+        the header shows and acts on, stays the one the host has loaded. */
+    void selectPreset (int row);
+
+    /** Loads a clicked preset once the double-click time has passed without a second
+        click; cancelClickLoad drops a load still waiting. */
+    void loadAfterSingleClick (const juce::String& path);
+    void cancelClickLoad();
+    void waitForClickLoad (juce::uint32 token, int delayMs);
+    void performClickLoad (juce::uint32 token);
     int findEntryIndex (int entryIndex, const juce::String& path) const;
     const PresetEntry* getRowEntry (int row) const;
     juce::Result renameEntry (int entryIndex, const juce::String& newName);
@@ -402,6 +433,8 @@ private:
 
     juce::String currentPresetPath, currentPresetName, hostPresetPath;
     bool loading = false;
+    juce::String clickLoadPath; // a clicked preset waiting out the double-click time
+    juce::uint32 clickLoadToken = 0;
     juce::Array<int> queuedSteps;
     juce::String statusText;
 
@@ -419,7 +452,7 @@ private:
     PresetBrowserLayout layout;
 
     PresetTableColumns columns;
-    int editColumn = -1, editEntry = -1;
+    int editColumn = -1, editEntry = -1, editRow = -1;
     juce::String editPath; // the edited preset, in case the entries change meanwhile
 
     int nameEntryMode = 0;

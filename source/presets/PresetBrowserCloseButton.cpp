@@ -26,7 +26,7 @@ void PresetBrowserCloseButton::paintButton (juce::Graphics& g, bool highlighted,
 
     if (highlighted || down)
     {
-        g.setColour (hoverColour.withAlpha (down ? 0.95f : 0.75f));
+        g.setColour (hoverColour.withMultipliedAlpha (down ? 0.95f : 0.75f));
         g.fillRoundedRectangle (area, 5.0f);
     }
 

@@ -204,7 +204,7 @@ void PresetBrowserIconButton::paintButton (juce::Graphics& g, bool highlighted, 
 
     if (highlighted || down)
     {
-        g.setColour (hoverColour.withAlpha (down ? 0.95f : 0.72f));
+        g.setColour (hoverColour.withMultipliedAlpha (down ? 0.95f : 0.72f));
         g.fillRoundedRectangle (area, 4.0f);
     }
 

@@ -7,13 +7,6 @@ namespace corvel
 {
 namespace
 {
-const juce::String allCategories { "All Categories" };
-
-bool isReservedBank (const juce::String& bank)
-{
-    return bank == PresetNames::allPresets || bank == PresetNames::favourites;
-}
-
 /** The topmost folder on the way to folder that does not exist yet, or an invalid file. */
 juce::File findFirstMissingFolder (const juce::File& folder)
 {
@@ -68,7 +61,7 @@ int PresetFileOperations::findDefaultEditableLocation() const
 
 int PresetFileOperations::findEditableLocationForBank (const juce::String& bank) const
 {
-    if (isReservedBank (bank))
+    if (PresetNames::isReservedBank (bank))
         return -1;
 
     const auto& locations = library.getLocations();
@@ -91,7 +84,7 @@ int PresetFileOperations::findEditableLocationForBank (const juce::String& bank)
 
 bool PresetFileOperations::isBankEditable (const juce::String& bank) const
 {
-    if (isReservedBank (bank))
+    if (PresetNames::isReservedBank (bank))
         return false;
 
     for (const auto& location : library.getLocations().getLocations())
@@ -111,7 +104,7 @@ bool PresetFileOperations::isBankEditable (const juce::String& bank) const
 
 juce::String PresetFileOperations::getFolderForBank (const juce::String& bank, const juce::String& category) const
 {
-    if (bank.isEmpty() || isReservedBank (bank))
+    if (bank.isEmpty() || PresetNames::isReservedBank (bank))
         return {};
 
     const auto index = findEditableLocationForBank (bank);
@@ -123,7 +116,7 @@ juce::String PresetFileOperations::getFolderForBank (const juce::String& bank, c
     const juce::File locationFolder (location.path);
     const auto base = location.isBank ? locationFolder : PresetPaths::getChild (locationFolder, bank);
 
-    if (category.isEmpty() || category == allCategories)
+    if (category.isEmpty() || category == PresetNames::allCategories)
         return base.getFullPathName();
 
     return PresetPaths::getChild (base, category).getFullPathName();
@@ -166,7 +159,7 @@ PresetFolderTarget PresetFileOperations::makeFolderTarget (const juce::String& b
     PresetFolderTarget target;
     target.bank = bankExists (bank) ? bank : makeFolderName (bank);
 
-    const auto wantsCategory = category.trim().isNotEmpty() && category != allCategories;
+    const auto wantsCategory = category.trim().isNotEmpty() && category != PresetNames::allCategories;
 
     if (wantsCategory)
     {
@@ -220,7 +213,7 @@ juce::String PresetFileOperations::makeFolderName (const juce::String& name)
 {
     const auto trimmed = name.trim();
 
-    if (trimmed.isEmpty() || trimmed == allCategories)
+    if (trimmed.isEmpty() || trimmed == PresetNames::allCategories)
         return {};
 
     return juce::File::createLegalFileName (trimmed).trim();
@@ -289,7 +282,7 @@ juce::Result PresetFileOperations::createFolder (const PresetFolderTarget& targe
     if (target.bank.isEmpty() || target.folder.isEmpty())
         return juce::Result::fail ("Preset location is not valid");
 
-    if (isReservedBank (target.bank))
+    if (PresetNames::isReservedBank (target.bank))
         return juce::Result::fail ("Preset location cannot be edited");
 
     const juce::File folder (target.folder);
@@ -342,6 +335,8 @@ juce::Result PresetFileOperations::movePreset (const juce::File& preset, const P
 
     if (browser.getCurrentPresetPath() == path)
         browser.setCurrentPreset (destination.getFullPathName());
+
+    browser.presetFileMoved (path, destination.getFullPathName());
 
     if (wasFavourite)
         replaceFavourite (key, library.getLocations().getFavouriteKey (destination.getFullPathName()));
@@ -480,6 +475,8 @@ juce::Result PresetFileOperations::renamePreset (PresetEntry& entry, const juce:
     if (wasCurrent)
         browser.setCurrentPreset (newPath);
 
+    browser.presetFileMoved (oldPath, newPath);
+
     if (wasFavourite)
         replaceFavourite (oldKey, entry.favouriteKey);
 
@@ -490,10 +487,6 @@ juce::Result PresetFileOperations::renamePreset (PresetEntry& entry, const juce:
     library.sortSignatures();
 
     browser.refreshLists();
-
-    if (wasCurrent)
-        browser.loadSelectedPreset();
-
     return juce::Result::ok();
 }
 } // namespace corvel

@@ -72,8 +72,9 @@ public:
         not followed). */
     juce::Result deleteFolder (const PresetFolderTarget& target);
 
-    /** Renames the entry's file inside its own folder and updates the entry, the live
-        library and, when it is the current preset, the host's loaded preset. */
+    /** Renames the entry's file inside its own folder and updates the entry and the live
+        library; the host, when it has the preset loaded, takes the new path and keeps its
+        sound. */
     juce::Result renamePreset (PresetEntry& entry, const juce::String& newName);
 
     /** Takes keys out of the favourites file; a failed write is shown to the user. */

@@ -226,6 +226,9 @@ void PresetLists::rebuildCategoryRowsAndFilter (const PresetLibrary& library, co
         [&] (int a, int b)
         { return comparePresets (entries.getReference (a), entries.getReference (b), sortColumn, sortAscending) < 0; });
 
-    selectedRow = findFilteredRow (library, currentPresetPath);
+    selectedRow = selectedPath.isNotEmpty() ? findFilteredRow (library, selectedPath) : -1;
+
+    if (selectedRow < 0)
+        selectedRow = findFilteredRow (library, currentPresetPath);
 }
 } // namespace corvel

@@ -23,7 +23,8 @@ public:
     /** Rebuilds the bank rows and repairs the selected bank. */
     void rebuildBankRows (const PresetLibrary& library, const juce::String& currentPresetPath);
 
-    /** Rebuilds the category rows, the filtered presets and the selected row. */
+    /** Rebuilds the category rows, the filtered presets and the selected row: the row of
+        the selected preset when it is listed, else the row of the current preset. */
     void rebuildCategoryRowsAndFilter (const PresetLibrary& library, const juce::String& currentPresetPath);
 
     /** Empties the rows and the filtered presets (the selections stay). */
@@ -45,12 +46,17 @@ public:
     int getSortColumn() const noexcept { return sortColumn; }
     bool isSortAscending() const noexcept { return sortAscending; }
     int getSelectedRow() const noexcept { return selectedRow; }
+    const juce::String& getSelectedPath() const noexcept { return selectedPath; }
 
     void setSelectedBank (const juce::String& bank) { selectedBank = bank; }
     void setSelectedCategory (const juce::String& category) { selectedCategory = category; }
     void setSearchText (const juce::String& text) { searchText = text; }
     void setSort (int column, bool ascending) noexcept;
     void setSelectedRow (int row) noexcept { selectedRow = row; }
+
+    /** The preset the user selected in the table without loading it (empty: none, the
+        selection follows the current preset). */
+    void setSelectedPath (const juce::String& path) { selectedPath = path; }
 
     /** True when entry is listed under the bank row named bank. */
     static bool belongsToBank (const PresetEntry& entry, const juce::String& bank);
@@ -64,7 +70,7 @@ public:
 private:
     juce::Array<PresetListRow> bankRows, categoryRows;
     juce::Array<int> filteredIndices;
-    juce::String selectedBank, selectedCategory, searchText;
+    juce::String selectedBank, selectedCategory, searchText, selectedPath;
     int sortColumn = nameColumn;
     bool sortAscending = true;
     int selectedRow = -1;

@@ -87,11 +87,25 @@ struct PresetListRow
     bool operator== (const PresetListRow& other) const noexcept { return name == other.name && count == other.count; }
 };
 
-/** Fixed names the library and its lists use. */
+/** Fixed names the library and its lists use. "All Presets", "Favorites" and "All
+    Categories" never name folders. */
 namespace PresetNames
 {
 inline const juce::String allPresets { "All Presets" };
 inline const juce::String favourites { "Favorites" };
+inline const juce::String allCategories { "All Categories" }; // no category: the whole bank
 inline const juce::String stagingPrefix { ProductInfo::stagingPrefix };
+
+/** The rows of the BANKS list that are no bank folder. */
+inline bool isReservedBank (const juce::String& bank)
+{
+    return bank == allPresets || bank == favourites;
+}
+
+/** The texts that stand for "no category" rather than naming a category folder. */
+inline bool isReservedCategory (const juce::String& category)
+{
+    return category == allPresets || category == allCategories;
+}
 } // namespace PresetNames
 } // namespace corvel

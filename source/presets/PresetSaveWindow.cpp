@@ -513,6 +513,20 @@ void PresetSaveWindow::save()
         return;
     }
 
+    // The browser's own rows name no folder: a preset saved under one of them would sit
+    // where the browser can neither show nor remove it.
+    if (PresetNames::isReservedBank (d.bank))
+    {
+        showError ("The name \"" + d.bank + "\" is reserved: choose another bank name");
+        return;
+    }
+
+    if (PresetNames::isReservedCategory (d.category))
+    {
+        showError ("The name \"" + d.category + "\" is reserved: choose another category name");
+        return;
+    }
+
     if (d.file == juce::File())
     {
         showError ("Enter a preset name");

@@ -50,6 +50,7 @@ protected:
                 ++loads;
                 hostPath = browser.getCurrentPresetPath();
             });
+        browser.onLoadedPresetMoved = [this] (const juce::String& path) { hostPath = path; };
     }
 
     void TearDown() override { closeModals(); }

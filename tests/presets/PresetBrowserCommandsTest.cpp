@@ -333,7 +333,8 @@ TEST_F (PresetBrowserCommands, InlineNameEditsRenameTheFile)
     EXPECT_TRUE (folder.getRoot().getChildFile ("Pads/Warm/Pad Two.vlp").existsAsFile());
     EXPECT_FALSE (folder.getRoot().getChildFile ("Pads/Warm/Pad 2.vlp").exists());
     EXPECT_EQ (browser.getCurrentPresetName(), "Pad Two");
-    EXPECT_EQ (loads, loadsBefore + 1); // the host loads the current preset under its new name
+    EXPECT_EQ (loads, loadsBefore); // the host keeps its sound and takes the new name
+    EXPECT_EQ (hostPath, folder.path ("Pads/Warm/Pad Two.vlp"));
     EXPECT_GE (rowOf ("Pad Two"), 0);
 
     // A taken name is refused with a message box.

@@ -186,9 +186,10 @@ TEST_F (PresetBrowserTable, ClicksToggleFavouritesSelectOrLoad)
     clickRow (table, rowOf ("Loose"), 12);
     EXPECT_FALSE (entryNamed ("Loose").isFavourite);
 
-    // TAGS selects without loading.
+    // TAGS selects without loading; the current preset stays the host's.
     clickRow (table, rowOf ("Pad 2"), tagsX);
-    EXPECT_EQ (browser.getCurrentPresetName(), "Pad 2");
+    EXPECT_EQ (browser.getCurrentPresetName(), "");
+    EXPECT_EQ (browser.getSelectedEntry()->name, "Pad 2");
     EXPECT_TRUE (table.isRowSelected (rowOf ("Pad 2")));
     EXPECT_EQ (loads, 0);
 
@@ -197,9 +198,10 @@ TEST_F (PresetBrowserTable, ClicksToggleFavouritesSelectOrLoad)
     EXPECT_TRUE (entryNamed ("Ice").isFavourite);
     EXPECT_TRUE (table.isRowSelected (rowOf ("Pad 2")));
 
-    // NAME loads, as does the space right of the last column.
+    // NAME loads once the click is known to be a single one.
     clickRow (table, rowOf ("Ice"), 60);
-    EXPECT_EQ (loads, 1);
+    EXPECT_EQ (loads, 0);
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return loads == 1; }));
     EXPECT_EQ (hostPath, folder.path ("Pads/Cold/Ice.vlp"));
     EXPECT_EQ (box.getText(), "Ice");
     EXPECT_EQ (browser.getSelectedEntry()->name, "Ice");
@@ -335,7 +337,8 @@ TEST_F (PresetBrowserTable, RatingClicksAndDragsWriteOnceOnRelease)
         EXPECT_EQ (corvel::PresetMetadata::read (file).rating, rating) << x - s;
     }
 
-    EXPECT_EQ (browser.getCurrentPresetName(), "Deep");
+    EXPECT_EQ (browser.getSelectedEntry()->name, "Deep");
+    EXPECT_EQ (browser.getCurrentPresetName(), "") << "selected, not loaded";
     EXPECT_TRUE (table.isRowSelected (0));
     EXPECT_EQ (loads, 0);
 

@@ -123,8 +123,8 @@ TEST_F (PresetBrowserView, OpeningReplacesTheLoadCallbackAndRecomputesThePanel)
     browser.selectBank ("Bass");
     ASSERT_EQ (presettest::filteredNames (browser), juce::StringArray ({ "Deep" }));
     clickRow (browser.getPresetsList(), 0, 60);
+    ASSERT_TRUE (presettest::pumpUntil ([&] { return otherLoads == 1; }));
     EXPECT_EQ (browser.getCurrentPresetName(), "Deep");
-    EXPECT_EQ (otherLoads, 1);
     EXPECT_EQ (loads, 0);
 }
 

@@ -31,6 +31,7 @@ protected:
                 ++loads;
                 hostPath = browser->getCurrentPresetPath();
             });
+        browser->onLoadedPresetMoved = [this] (const juce::String& path) { hostPath = path; };
 
         ASSERT_TRUE (presettest::rescanToEnd (*browser));
     }
@@ -423,7 +424,7 @@ TEST_F (PresetFileOperationsRename, NamesAreCleanedAndStayInTheirFolder)
     }
 }
 
-TEST_F (PresetFileOperationsRename, RenamingTheCurrentFavouriteReloadsItAndKeepsTheLibraryInStep)
+TEST_F (PresetFileOperationsRename, RenamingTheCurrentFavouriteTellsTheHostWithoutAReloadAndKeepsTheLibraryInStep)
 {
     makeFavourite ("Pads/Cold/Ice.vlp");
     makeCurrent ("Pads/Cold/Ice.vlp");
@@ -438,7 +439,7 @@ TEST_F (PresetFileOperationsRename, RenamingTheCurrentFavouriteReloadsItAndKeeps
     EXPECT_TRUE (ice.isFavourite);
     EXPECT_EQ (favourites(), juce::StringArray ("Pads/Cold/Frost.vlp"));
     EXPECT_EQ (browser->getCurrentPresetPath(), folder.path ("Pads/Cold/Frost.vlp"));
-    EXPECT_EQ (loads, loadsBefore + 1);
+    EXPECT_EQ (loads, loadsBefore) << "the host keeps its sound";
     EXPECT_EQ (hostPath, folder.path ("Pads/Cold/Frost.vlp"));
 
     const auto live = entry ("Pads/Cold/Frost.vlp");

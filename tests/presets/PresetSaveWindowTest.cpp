@@ -240,6 +240,43 @@ TEST_F (PresetSaveWindowTest, NamesThatWouldLeaveTheBankFolderAreRefused)
     EXPECT_TRUE (saved.isEmpty());
 }
 
+TEST_F (PresetSaveWindowTest, TheBrowsersOwnRowNamesAreRefusedAsBanksAndCategories)
+{
+    struct Case
+    {
+        juce::String bank, category, message;
+    };
+
+    const Case cases[] {
+        { "Favorites", {}, "The name \"Favorites\" is reserved: choose another bank name" },
+        { "All Presets", {}, "The name \"All Presets\" is reserved: choose another bank name" },
+        { "Pads", "All Presets", "The name \"All Presets\" is reserved: choose another category name" },
+        { "Pads", "All Categories", "The name \"All Categories\" is reserved: choose another category name" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.bank + " / " + c.category);
+        show ({});
+        dialog.getNameEditor().setText ("Lead", false);
+        dialog.getBankBox().setSelectedId (PresetSaveWindow::newBankItemId, juce::sendNotificationSync);
+        dialog.getNewBankEditor().setText (c.bank, true);
+
+        if (c.category.isNotEmpty())
+        {
+            dialog.getCategoryBox().setSelectedId (PresetSaveWindow::newCategoryItemId, juce::sendNotificationSync);
+            dialog.getNewCategoryEditor().setText (c.category, true);
+        }
+
+        dialog.getSaveButton().triggerClick();
+        uitest::pump();
+        expectError (c.message);
+        EXPECT_TRUE (saved.isEmpty());
+        EXPECT_FALSE (folder.getRoot().getChildFile (c.bank).exists());
+        dialog.close();
+    }
+}
+
 TEST_F (PresetSaveWindowTest, FailuresKeepTheDialogOpen)
 {
     show ({});
