@@ -801,9 +801,10 @@ void TessaraAudioProcessor::resyncToBarLine() noexcept
 //==============================================================================
 namespace
 {
-// Inputs beyond this (or not numbers at all) are limited before they reach the filters,
-// so that no later stage can overflow; real audio never comes near it.
-constexpr float inputLimit = 1.0e20f;
+// Finite inputs beyond this (+80 dB above full scale, where no real signal goes) are
+// limited to it before they reach the resonant filters; samples that are not finite
+// numbers at all become silence.
+constexpr float inputLimit = 1.0e4f;
 
 void sanitiseInput (float* samples, int numSamples) noexcept
 {
@@ -812,7 +813,7 @@ void sanitiseInput (float* samples, int numSamples) noexcept
         const auto x = samples[i];
 
         if (! (std::abs (x) <= inputLimit))
-            samples[i] = std::isnan (x) ? 0.0f : std::copysign (inputLimit, x);
+            samples[i] = std::isfinite (x) ? std::copysign (inputLimit, x) : 0.0f;
     }
 }
 
