@@ -2,6 +2,7 @@
 #include "engine/ParameterIndex.h"
 #include "engine/SyncRates.h"
 #include "engine/TessaraAudioProcessor.h"
+#include "FakePlayHead.h"
 
 #include <gtest/gtest.h>
 
@@ -11,26 +12,6 @@
 namespace
 {
 namespace P = ParameterIndex;
-
-/** A host transport the tests move by hand. */
-struct FakePlayHead : juce::AudioPlayHead
-{
-    double bpm = 120.0, ppq = 0.0;
-    bool playing = false, looping = false;
-    double loopStart = 0.0, loopEnd = 0.0;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        info.setTimeSignature (TimeSignature { 4, 4 });
-        info.setPpqPosition (ppq);
-        info.setIsPlaying (playing);
-        info.setIsLooping (looping);
-        info.setLoopPoints (LoopPoints { loopStart, loopEnd });
-        return info;
-    }
-};
 
 struct Engine
 {
