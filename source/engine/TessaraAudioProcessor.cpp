@@ -281,6 +281,13 @@ void TessaraAudioProcessor::applyRate (ParameterIndex::LfoColumn column, float v
 void TessaraAudioProcessor::applyVowelAmount (float v)
 {
     const auto count = ParameterCurves::vowelCountFor (v);
+    const auto startStep = static_cast<int32_t> (static_cast<float> (count - 1) * getParameterValue (P::vowelLfoPhase));
+
+    // Only a new vowel count (or with it a new start step) restarts the sequence:
+    // automation that keeps them leaves the sequencer running.
+    if (count == getVowelCount() && count == vowelLfo.count && startStep == vowelLfo.offset)
+        return;
+
     vowelCount.store (count);
 
     baseVowelIndex = juce::jlimit (0, count - 1, baseVowelIndex);
@@ -290,7 +297,7 @@ void TessaraAudioProcessor::applyVowelAmount (float v)
 
     // The span is set before the restart: the restart places the sequence within it.
     vowelLfo.count = count;
-    vowelLfo.offset = static_cast<int32_t> (static_cast<float> (count - 1) * getParameterValue (P::vowelLfoPhase));
+    vowelLfo.offset = startStep;
     vowelLfo.maxIndex = static_cast<int32_t> (static_cast<float> (count - 1) * vowelLfo.getAmount().getTargetValue());
     vowelLfo.reset (0, vowelLfoMode);
 
@@ -354,10 +361,18 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
             break;
 
         case P::vowelLfoPhase:
-            vowelLfo.offset = static_cast<int32_t> (static_cast<float> (getVowelCount() - 1) * v);
-            vowelLfo.reset (0, vowelLfoMode);
-            resyncColumn (LfoColumn::vowel);
+        {
+            // Only a new start step restarts the sequence.
+            const auto startStep = static_cast<int32_t> (static_cast<float> (getVowelCount() - 1) * v);
+
+            if (startStep != vowelLfo.offset)
+            {
+                vowelLfo.offset = startStep;
+                vowelLfo.reset (0, vowelLfoMode);
+                resyncColumn (LfoColumn::vowel);
+            }
             break;
+        }
 
         case P::driftLfoWave:
         {

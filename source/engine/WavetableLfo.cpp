@@ -131,12 +131,16 @@ void WavetableLfo::setAmount (float newAmount) noexcept
 
 void WavetableLfo::setPhase (float newPhase) noexcept
 {
-    if (newPhase == phase)
-        return;
-
     phase = newPhase;
-    phaseOffset = static_cast<int32_t> (newPhase * 255.0f);
-    position = static_cast<double> (phaseOffset);
+    const auto newOffset = static_cast<int32_t> (newPhase * 255.0f);
+
+    // A new start point moves the running cycle along with it: no restart, so that an
+    // automated Phase never holds the LFO still.
+    if (newOffset != phaseOffset)
+    {
+        position = wrappedIntoTable (std::fmod (position + static_cast<double> (newOffset - phaseOffset), points));
+        phaseOffset = newOffset;
+    }
 }
 
 void WavetableLfo::syncToPosition (int32_t samples) noexcept

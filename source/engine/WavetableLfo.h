@@ -35,6 +35,9 @@ public:
     void setRate (float hz) noexcept;
     void setTempoSync (float tempo, float cyclesPerBar, bool force) noexcept;
     void setAmount (float newAmount) noexcept;
+
+    /** Sets the cycle's start point (a quarter of a cycle at most); a running cycle moves
+        along with it. */
     void setPhase (float newPhase) noexcept;
 
     /** Places the read position so that the LFO reaches its phase offset after the given samples. */

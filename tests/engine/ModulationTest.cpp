@@ -286,3 +286,57 @@ TEST (Modulation, SyncedModulationFollowsTheHostRoundALoop)
     EXPECT_LT (worst.steps, 1.0);
     EXPECT_EQ (worst.wrongVowels, 0);
 }
+
+TEST (Modulation, AutomatingRestartingParametersLeavesTheLfosMoving)
+{
+    // One automation point per block over two seconds, with nothing derived changing:
+    // six vowels throughout, the same start step, a few table points of phase.
+    struct Case
+    {
+        const char* name;
+        int index;
+        float from, to;
+    };
+
+    const Case cases[] = { { "Vowel Amount", P::vowelAmount, 0.5f, 0.6f },
+                           { "Vowel LFO Phase", P::vowelLfoPhase, 0.0f, 0.01f },
+                           { "Drift LFO Phase", P::driftLfoPhase, 0.0f, 0.1f },
+                           { "Emphasis LFO Phase", P::emphasisLfoPhase, 0.0f, 0.1f } };
+
+    for (const auto& c : cases)
+    {
+        // Free-running at 10 Hz and 10 steps per second (the default rates).
+        Session s (120.0);
+        s.setAll ({ P::driftLfoPower,
+                    P::driftLfoAmount,
+                    P::emphasisLfoPower,
+                    P::emphasisLfoAmount,
+                    P::vowelLfoPower,
+                    P::vowelLfoAmount },
+                  1.0f);
+
+        constexpr int blocks = 187;
+        auto vowelChanges = 0;
+        auto lastVowel = -1;
+        juce::Range<float> drift, emphasis;
+
+        for (int b = 0; b < blocks; ++b)
+        {
+            s.set (c.index, c.from + (c.to - c.from) * static_cast<float> (b) / static_cast<float> (blocks - 1));
+            s.process();
+
+            const auto vowel = s.processor.getDisplayedVowel();
+            vowelChanges += (b > 0 && vowel != lastVowel) ? 1 : 0;
+            lastVowel = vowel;
+
+            const auto d = s.processor.getDisplayedDrift(), e = s.processor.getDisplayedEmphasis();
+            drift = b == 0 ? juce::Range<float> (d, d) : drift.getUnionWith (d);
+            emphasis = b == 0 ? juce::Range<float> (e, e) : emphasis.getUnionWith (e);
+        }
+
+        EXPECT_EQ (s.processor.getVowelCount(), 6) << c.name;
+        EXPECT_GE (vowelChanges, 15) << c.name;
+        EXPECT_GT (drift.getLength(), 0.5f) << c.name;
+        EXPECT_GT (emphasis.getLength(), 0.5f) << c.name;
+    }
+}
