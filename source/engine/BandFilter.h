@@ -90,7 +90,7 @@ private:
     float s2[2] { 0.0f, 0.0f };
     LinearSmoother frequencyRamp, resonanceRamp, gainRamp;
     float maxFrequency = 22000.0f;
-    float rampSeconds = 0.01f;
+    double rampSeconds = 0.01;
 
     // 1 / sampleRate in single precision.
     float period = 1.0f / 44100.0f;

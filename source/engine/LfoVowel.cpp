@@ -15,7 +15,7 @@ void LfoVowel::setSampleRate (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
     rate = storedRate;
-    increment = static_cast<float> (rate / sampleRate * 256.0);
+    increment = rate / sampleRate * 256.0;
     amount.reset (sampleRate, 0.01);
 }
 
@@ -26,7 +26,7 @@ void LfoVowel::setRate (float hz) noexcept
 
     const auto r = hz > 0.0f ? hz : 0.01f; // zero, negative and NaN rates give the slowest rate
     rate = storedRate = r;
-    increment = static_cast<float> (r / sampleRate * 256.0);
+    increment = r / sampleRate * 256.0;
 }
 
 void LfoVowel::setTempoSync (float tempo, float cyclesPerBar) noexcept
@@ -42,14 +42,30 @@ void LfoVowel::setAmount (float newAmount) noexcept
 
 void LfoVowel::reset (int32_t samples, int32_t mode) noexcept
 {
+    const auto steps = static_cast<double> (samples) * increment / 256.0;
+    place (std::isfinite (steps) && steps > 0.0 ? steps : 0.0, mode);
+}
+
+void LfoVowel::alignToSteps (double steps, int32_t mode) noexcept
+{
+    if (! std::isfinite (steps))
+        return;
+
+    const auto difference = steps - (stepStart + stepPhase / 256.0);
+
+    // Within a step the state machine stays as it is; a step now due is taken at the
+    // next tick, one taken early waits a little longer for the next.
+    if (std::abs (difference) < 1.0)
+        stepPhase += difference * 256.0;
+    else
+        place (-steps, mode);
+}
+
+void LfoVowel::place (double steps, int32_t mode) noexcept
+{
     // Whole steps that begin before the cycle start; the step that begins on it is one more.
-    auto steps = static_cast<double> (static_cast<float> (samples) * increment / 256.0f);
-
-    if (! std::isfinite (steps) || steps < 0.0)
-        steps = 0.0;
-
     const auto wholeSteps = std::floor (steps);
-    const auto fraction = static_cast<float> (steps - wholeSteps);
+    const auto fraction = steps - wholeSteps;
 
     // Each mode's motion is periodic; place the sequence that many steps before its
     // first vowel: 0 for the clockwise modes, the top of the span for the inverse ones.
@@ -76,7 +92,7 @@ void LfoVowel::reset (int32_t samples, int32_t mode) noexcept
             const auto period = juce::jmax (2, 2 * top);
             const auto p = stepsBack (period);
 
-            if (p == period - 1 && fraction == 0.0f)
+            if (p == period - 1 && fraction == 0.0)
             {
                 // The first step starts on the first tick, so the state before it is never
                 // reported: one step outside the span, moving in the mode's first direction.
@@ -98,14 +114,16 @@ void LfoVowel::reset (int32_t samples, int32_t mode) noexcept
             break;
     }
 
-    stepPhase = 256.0f - fraction * 256.0f;
+    stepPhase = 256.0 - fraction * 256.0;
+    stepStart = -wholeSteps - 1.0;
 }
 
 float LfoVowel::tick (int32_t mode) noexcept
 {
-    if (stepPhase >= 256.0f)
+    if (stepPhase >= 256.0)
     {
-        stepPhase -= 256.0f;
+        stepPhase -= 256.0;
+        stepStart += 1.0;
 
         switch (mode)
         {

@@ -35,11 +35,18 @@ public:
     /** Restarts the sequence so that its first step begins after the given samples. */
     void reset (int32_t samples, int32_t mode) noexcept;
 
+    /**
+        Moves the sequence to where it stands the given number of steps after its cycle
+        start (the first step of the last reset). A small difference only moves the next
+        step's time; a larger one (the host's position jumped) places the sequence afresh.
+    */
+    void alignToSteps (double steps, int32_t mode) noexcept;
+
     /** Advances one sample and returns the vowel position. */
     float tick (int32_t mode) noexcept;
 
     float getRate() const noexcept { return rate; }
-    float getIncrement() const noexcept { return increment; }
+    double getIncrement() const noexcept { return increment; }
     const LinearSmoother& getAmount() const noexcept { return amount; }
 
     // The owner sets these directly when the vowel count or phase changes.
@@ -48,12 +55,19 @@ public:
     int32_t offset = 0;
     int32_t maxIndex = 1;
     bool descending = false;
-    float stepPhase = 0.0f;
+    double stepPhase = 0.0;
 
 private:
+    /** Places the sequence so that its cycle starts after the given steps (negative: that
+        many steps ago). */
+    void place (double steps, int32_t mode) noexcept;
+
     float rate = 1.0f;
     double sampleRate = 44100.0;
-    float increment = 1.0f / 44100.0f * 256.0f;
+    double increment = 1.0 / 44100.0 * 256.0;
+
+    // Where the current step began, in steps from the cycle start.
+    double stepStart = 0.0;
     LinearSmoother amount;
     float storedRate = 99.0f;
     juce::Random randomGenerator;

@@ -281,6 +281,13 @@ void TessaraAudioProcessor::applyRate (ParameterIndex::LfoColumn column, float v
 void TessaraAudioProcessor::applyVowelAmount (float v)
 {
     const auto count = ParameterCurves::vowelCountFor (v);
+    const auto startStep = static_cast<int32_t> (static_cast<float> (count - 1) * getParameterValue (P::vowelLfoPhase));
+
+    // Only a new vowel count (or with it a new start step) restarts the sequence:
+    // automation that keeps them leaves the sequencer running.
+    if (count == getVowelCount() && count == vowelLfo.count && startStep == vowelLfo.offset)
+        return;
+
     vowelCount.store (count);
 
     baseVowelIndex = juce::jlimit (0, count - 1, baseVowelIndex);
@@ -290,7 +297,7 @@ void TessaraAudioProcessor::applyVowelAmount (float v)
 
     // The span is set before the restart: the restart places the sequence within it.
     vowelLfo.count = count;
-    vowelLfo.offset = static_cast<int32_t> (static_cast<float> (count - 1) * getParameterValue (P::vowelLfoPhase));
+    vowelLfo.offset = startStep;
     vowelLfo.maxIndex = static_cast<int32_t> (static_cast<float> (count - 1) * vowelLfo.getAmount().getTargetValue());
     vowelLfo.reset (0, vowelLfoMode);
 
@@ -354,10 +361,18 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
             break;
 
         case P::vowelLfoPhase:
-            vowelLfo.offset = static_cast<int32_t> (static_cast<float> (getVowelCount() - 1) * v);
-            vowelLfo.reset (0, vowelLfoMode);
-            resyncColumn (LfoColumn::vowel);
+        {
+            // Only a new start step restarts the sequence.
+            const auto startStep = static_cast<int32_t> (static_cast<float> (getVowelCount() - 1) * v);
+
+            if (startStep != vowelLfo.offset)
+            {
+                vowelLfo.offset = startStep;
+                vowelLfo.reset (0, vowelLfoMode);
+                resyncColumn (LfoColumn::vowel);
+            }
             break;
+        }
 
         case P::driftLfoWave:
         {
@@ -512,6 +527,12 @@ bool TessaraAudioProcessor::isColumnSynced (ParameterIndex::LfoColumn column) co
     return getParameterValueOr (ParameterIndex::columns[(size_t) column].sync, 0.0f) > 0.5f;
 }
 
+float TessaraAudioProcessor::getSyncedCycles (ParameterIndex::LfoColumn column) const noexcept
+{
+    const auto legacy = (getLegacyRateBits() & P::columnBit (column)) != 0;
+    return SyncRates::getSyncCyclesPerBar (storedRateValues[(size_t) column], legacy);
+}
+
 void TessaraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     currentSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
@@ -577,17 +598,22 @@ void TessaraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     readHostPosition();
 
-    if (hostPosition.isPlaying || hostPosition.isRecording)
+    if (isHostPlaying())
         planBarLineResync();
 
     updateSyncedRates();
     applyPowerChanges();
     resyncToBarLine();
 
-    if (! (hostPosition.isPlaying || hostPosition.isRecording))
+    if (isHostPlaying())
+    {
+        followHostPosition();
+    }
+    else
     {
         tempoSync.firstPlay = true;
         tempoSync.lastPosition = hostPosition.ppqPosition;
+        tempoSync.originBits = 0;
     }
 
     const auto maxSubBlock = juce::jmin (monoBuffer.getNumSamples(), dryBuffer.getNumSamples());
@@ -646,7 +672,10 @@ void TessaraAudioProcessor::readHostPosition()
             }
 
             if (const auto ppq = position->getPpqPosition())
+            {
                 hostPosition.ppqPosition = *ppq;
+                hostPosition.hasPpqPosition = true;
+            }
 
             if (const auto loop = position->getLoopPoints())
             {
@@ -664,7 +693,10 @@ void TessaraAudioProcessor::readHostPosition()
         hostPosition.tempo = 120.0;
 
     if (! std::isfinite (hostPosition.ppqPosition))
+    {
         hostPosition.ppqPosition = 0.0;
+        hostPosition.hasPpqPosition = false;
+    }
 
     if (! std::isfinite (hostPosition.loopStart))
         hostPosition.loopStart = 0.0;
@@ -722,6 +754,7 @@ void TessaraAudioProcessor::planBarLineResync() noexcept
         samples = 0.0;
 
     sync.samplesToResync = samples;
+    sync.resyncPosition = position + samples / samplesPerQuarter;
     sync.resyncPending = false;
 }
 
@@ -730,24 +763,20 @@ void TessaraAudioProcessor::updateSyncedRates() noexcept
     using ParameterIndex::LfoColumn;
 
     const auto tempo = hostPosition.tempo;
-    const auto legacyBits = getLegacyRateBits();
-    const auto cyclesFor = [this, legacyBits] (LfoColumn column)
-    {
-        const auto c = static_cast<size_t> (column);
-        return SyncRates::getSyncCyclesPerBar (storedRateValues[c], (legacyBits & P::columnBit (column)) != 0);
-    };
 
     if (isColumnSynced (LfoColumn::drift))
-        driftLfo.setTempoSync (static_cast<float> (tempo), cyclesFor (LfoColumn::drift), tempoSync.syncSwitched[0]);
+        driftLfo.setTempoSync (static_cast<float> (tempo),
+                               getSyncedCycles (LfoColumn::drift),
+                               tempoSync.syncSwitched[0]);
 
     if (isColumnSynced (LfoColumn::emphasis))
         emphasisLfo.setTempoSync (static_cast<float> (tempo),
-                                  cyclesFor (LfoColumn::emphasis),
+                                  getSyncedCycles (LfoColumn::emphasis),
                                   tempoSync.syncSwitched[1]);
 
     if (isColumnSynced (LfoColumn::vowel))
     {
-        const auto r = static_cast<float> (cyclesFor (LfoColumn::vowel) * tempo / 240.0);
+        const auto r = static_cast<float> (getSyncedCycles (LfoColumn::vowel) * tempo / 240.0);
 
         if (r != vowelLfo.getRate())
             vowelLfo.setRate (r > 0.0f ? r : 0.01f);
@@ -794,16 +823,58 @@ void TessaraAudioProcessor::resyncToBarLine() noexcept
     if (wants (LfoColumn::vowel))
         vowelLfo.reset (samples, vowelLfoMode);
 
+    // While the host plays, the resync point is where these cycles start from now on.
+    if (isHostPlaying())
+    {
+        for (const auto column : { LfoColumn::drift, LfoColumn::emphasis, LfoColumn::vowel })
+        {
+            if (wants (column))
+            {
+                tempoSync.cycleOrigins[(size_t) column] = tempoSync.resyncPosition;
+                tempoSync.originBits |= P::columnBit (column);
+            }
+        }
+    }
+
     tempoSync.resyncBits = 0;
     tempoSync.samplesToResync = 0.0;
+}
+
+void TessaraAudioProcessor::followHostPosition() noexcept
+{
+    using ParameterIndex::LfoColumn;
+
+    // Each block the synced LFOs take their phase from the host's position, so that no
+    // rounding or tempo change can move them off the beat; in between they count on.
+    if (! hostPosition.hasPpqPosition)
+        return;
+
+    for (const auto column : { LfoColumn::drift, LfoColumn::emphasis, LfoColumn::vowel })
+    {
+        const auto c = static_cast<size_t> (column);
+
+        if ((tempoSync.originBits & P::columnBit (column)) == 0 || ! isColumnSynced (column))
+            continue;
+
+        // Cycles (or sequencer steps) come per four beats.
+        const auto cycles = (hostPosition.ppqPosition - tempoSync.cycleOrigins[c]) * getSyncedCycles (column) / 4.0;
+
+        if (column == LfoColumn::drift)
+            driftLfo.alignToCycles (cycles);
+        else if (column == LfoColumn::emphasis)
+            emphasisLfo.alignToCycles (cycles);
+        else
+            vowelLfo.alignToSteps (cycles, vowelLfoMode);
+    }
 }
 
 //==============================================================================
 namespace
 {
-// Inputs beyond this (or not numbers at all) are limited before they reach the filters,
-// so that no later stage can overflow; real audio never comes near it.
-constexpr float inputLimit = 1.0e20f;
+// Finite inputs beyond this (+80 dB above full scale, where no real signal goes) are
+// limited to it before they reach the resonant filters; samples that are not finite
+// numbers at all become silence.
+constexpr float inputLimit = 1.0e4f;
 
 void sanitiseInput (float* samples, int numSamples) noexcept
 {
@@ -812,7 +883,7 @@ void sanitiseInput (float* samples, int numSamples) noexcept
         const auto x = samples[i];
 
         if (! (std::abs (x) <= inputLimit))
-            samples[i] = std::isnan (x) ? 0.0f : std::copysign (inputLimit, x);
+            samples[i] = std::isfinite (x) ? std::copysign (inputLimit, x) : 0.0f;
     }
 }
 

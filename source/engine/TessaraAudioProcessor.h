@@ -195,6 +195,8 @@ private:
     void updateSyncedRates() noexcept;
     void applyPowerChanges() noexcept;
     void resyncToBarLine() noexcept;
+    void followHostPosition() noexcept;
+    bool isHostPlaying() const noexcept { return hostPosition.isPlaying || hostPosition.isRecording; }
 
     void processSubBlock (juce::AudioBuffer<float>& buffer, int numSamples);
 
@@ -228,6 +230,9 @@ private:
 
     /** The Sync parameter of an LFO column is on. */
     bool isColumnSynced (ParameterIndex::LfoColumn column) const noexcept;
+
+    /** The cycles per four beats of a column's synced rate. */
+    float getSyncedCycles (ParameterIndex::LfoColumn column) const noexcept;
 
     /** A parameter's value, or a fallback while the parameters are still being created. */
     float getParameterValueOr (int index, float fallback) const noexcept;
@@ -268,6 +273,7 @@ private:
         double tempo = 120.0;
         int numerator = 4, denominator = 4;
         double ppqPosition = 0.0;
+        bool hasPpqPosition = false;
         double loopStart = 0.0, loopEnd = 0.0;
         bool isPlaying = false, isRecording = false, isLooping = false;
     };
@@ -277,10 +283,16 @@ private:
         bool resyncPending = true;
         int resyncBits = 1;
         double samplesToResync = 0.0;
+        double resyncPosition = 0.0; // the same point as a host position, in quarter notes
         double lastPosition = -424242.0;
         bool firstPlay = true;
         std::array<bool, 2> syncSwitched { false, false };
         int powerChangeBits = 0;
+
+        // Where each column's cycle starts on the host's timeline (quarter notes): the
+        // point of its last resync while playing. Known for the columns in originBits.
+        std::array<double, 3> cycleOrigins { 0.0, 0.0, 0.0 };
+        int originBits = 0;
     };
 
     HostPosition hostPosition;

@@ -5,7 +5,21 @@
 namespace
 {
 constexpr double twoPi = 6.283185307179586477;
+constexpr double points = WavetableLfo::tableSize;
+
+/** Table points per sample. The read position adds it up in double precision, so that
+    a cycle keeps its length however long the LFO runs. */
+double incrementFor (float hz, double sampleRate) noexcept
+{
+    return static_cast<double> (hz) / sampleRate * points;
 }
+
+/** A read position moved into the table, 0 .. 1024. */
+double wrappedIntoTable (double position) noexcept
+{
+    return position >= 0.0 ? position : position + points;
+}
+} // namespace
 
 WavetableLfo::WavetableLfo (juce::int64 seed)
     : randomGenerator (seed)
@@ -83,7 +97,7 @@ void WavetableLfo::setSampleRate (double newSampleRate) noexcept
 {
     rate = storedRate;
     sampleRate = newSampleRate;
-    increment = rate / static_cast<float> (sampleRate) * static_cast<float> (tableSize);
+    increment = incrementFor (rate, sampleRate);
     amount.reset (sampleRate, 0.01);
     cutoff = 100.0 / sampleRate;
     pole = std::exp (-twoPi * cutoff);
@@ -97,7 +111,7 @@ void WavetableLfo::setRate (float hz) noexcept
 
     const auto r = hz > 0.01f ? hz : 0.01f; // NaN gives the slowest rate too
     rate = storedRate = r;
-    increment = r / static_cast<float> (sampleRate) * static_cast<float> (tableSize);
+    increment = incrementFor (r, sampleRate);
 }
 
 void WavetableLfo::setTempoSync (float tempo, float cyclesPerBar, bool force) noexcept
@@ -117,43 +131,62 @@ void WavetableLfo::setAmount (float newAmount) noexcept
 
 void WavetableLfo::setPhase (float newPhase) noexcept
 {
-    if (newPhase == phase)
-        return;
-
     phase = newPhase;
-    phaseOffset = static_cast<int32_t> (newPhase * 255.0f);
-    position = static_cast<float> (phaseOffset);
+    const auto newOffset = static_cast<int32_t> (newPhase * 255.0f);
+
+    // A new start point moves the running cycle along with it: no restart, so that an
+    // automated Phase never holds the LFO still.
+    if (newOffset != phaseOffset)
+    {
+        position = wrappedIntoTable (std::fmod (position + static_cast<double> (newOffset - phaseOffset), points));
+        phaseOffset = newOffset;
+    }
 }
 
 void WavetableLfo::syncToPosition (int32_t samples) noexcept
 {
-    const auto cycles = static_cast<float> (samples) * increment / static_cast<float> (tableSize);
+    const auto cycles = static_cast<double> (samples) * increment / points;
     auto fraction = cycles - std::floor (cycles);
 
     if (! std::isfinite (fraction))
-        fraction = 0.0f;
-    position = static_cast<float> (static_cast<int32_t> (static_cast<float> (tableSize)
-                                                         - fraction * static_cast<float> (tableSize)
-                                                         + static_cast<float> (phaseOffset))
-                                   % tableSize);
+        fraction = 0.0;
+
+    position = static_cast<double> (static_cast<int32_t> (points - fraction * points + phaseOffset) % tableSize);
+}
+
+void WavetableLfo::alignToCycles (double cycles) noexcept
+{
+    if (! std::isfinite (cycles))
+        return;
+
+    const auto wanted = phaseOffset + points * (cycles - std::floor (cycles));
+    auto difference = std::fmod (wanted - position, points);
+
+    if (difference >= points * 0.5)
+        difference -= points;
+    else if (difference < -points * 0.5)
+        difference += points;
+
+    // Past the end the next tick wraps round (and refills the random table) as usual.
+    position = wrappedIntoTable (position + difference);
 }
 
 float WavetableLfo::tick (int32_t shape) noexcept
 {
-    if (! (position < static_cast<float> (tableSize)))
+    if (! (position < points))
     {
         // Any increment, however large, leaves the read position inside the table.
-        position = std::fmod (position, static_cast<float> (tableSize));
+        position = std::fmod (position, points);
 
-        if (! (position >= 0.0f && position < static_cast<float> (tableSize)))
-            position = 0.0f;
+        if (! (position >= 0.0 && position < points))
+            position = 0.0;
 
         if (shape == random)
             refillRandomTable();
     }
 
     const auto i = static_cast<int> (position); // the position is never negative: truncation is floor
-    const auto f = position - static_cast<float> (i);
+    const auto f = static_cast<float> (position - i);
     position += increment;
 
     float raw = 0.0f;

@@ -35,17 +35,24 @@ public:
     void setRate (float hz) noexcept;
     void setTempoSync (float tempo, float cyclesPerBar, bool force) noexcept;
     void setAmount (float newAmount) noexcept;
+
+    /** Sets the cycle's start point (a quarter of a cycle at most); a running cycle moves
+        along with it. */
     void setPhase (float newPhase) noexcept;
 
     /** Places the read position so that the LFO reaches its phase offset after the given samples. */
     void syncToPosition (int32_t samples) noexcept;
 
+    /** Moves the read position to where the LFO stands after the given number of cycles
+        from its phase origin, along the shorter way round the table. */
+    void alignToCycles (double cycles) noexcept;
+
     /** Returns the next control value, 0..1. */
     float tick (int32_t shape) noexcept;
 
     float getRate() const noexcept { return rate; }
-    float getIncrement() const noexcept { return increment; }
-    float getPosition() const noexcept { return position; }
+    double getIncrement() const noexcept { return increment; }
+    double getPosition() const noexcept { return position; }
     int32_t getPhaseOffset() const noexcept { return phaseOffset; }
     float getStoredTempo() const noexcept { return storedTempo; }
     float getStoredCycles() const noexcept { return storedCycles; }
@@ -59,13 +66,13 @@ private:
     double pole;
     double smoothed = 0.0;
     double cutoff = 0.45;
-    float position = 0.0f;
+    double position = 0.0;
     float output = 0.0f;
     int32_t phaseOffset = 0;
     float phase = 0.0f;
     float rate = 1.0f;
     double sampleRate = 44100.0;
-    float increment = 1.0f / 44100.0f * 1024.0f;
+    double increment = 1.0 / 44100.0 * 1024.0;
     LinearSmoother amount;
     std::array<std::array<float, tableSize + 1>, 6> tables {};
     float storedRate = 99.0f;

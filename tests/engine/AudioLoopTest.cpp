@@ -2,6 +2,7 @@
 #include "engine/ParameterIndex.h"
 #include "engine/SyncRates.h"
 #include "engine/TessaraAudioProcessor.h"
+#include "FakePlayHead.h"
 
 #include <gtest/gtest.h>
 
@@ -11,26 +12,6 @@
 namespace
 {
 namespace P = ParameterIndex;
-
-/** A host transport the tests move by hand. */
-struct FakePlayHead : juce::AudioPlayHead
-{
-    double bpm = 120.0, ppq = 0.0;
-    bool playing = false, looping = false;
-    double loopStart = 0.0, loopEnd = 0.0;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        info.setTimeSignature (TimeSignature { 4, 4 });
-        info.setPpqPosition (ppq);
-        info.setIsPlaying (playing);
-        info.setIsLooping (looping);
-        info.setLoopPoints (LoopPoints { loopStart, loopEnd });
-        return info;
-    }
-};
 
 struct Engine
 {
@@ -114,7 +95,7 @@ TEST (AudioLoop, MixZeroIsTransparent)
     engine.settle ({ { P::mix, 0.0f }, { P::stereoWidth, 0.5f }, { P::softClip, 0.0f }, { P::driftLfoPower, 1.0f } });
 
     auto input = noise (5000);
-    input.setSample (0, 10, 1.0e19f);
+    input.setSample (0, 10, 1.0e4f);
     input.setSample (0, 12, 0.0f);
     auto output = input;
     engine.process (output);
@@ -529,6 +510,41 @@ TEST (AudioLoop, PublishesTheLfoValuesForTheEditor)
     }
 
     EXPECT_GT (seen, 40);
+}
+
+TEST (AudioLoop, ABadInputSampleLeavesTheOutputAtOrdinaryLevels)
+{
+    // Resonant filters at full Emphasis with the dry path beside them and no soft clip:
+    // ordinary material, then the same material with one bad sample on both channels.
+    constexpr int length = 24000, at = 4800;
+
+    const auto run = [] (float bad, bool withBadSample)
+    {
+        Engine engine;
+        engine.settle ({ { P::softClip, 0.0f } });
+        auto buffer = noise (length, 0.5f, 4);
+
+        if (withBadSample)
+            for (int ch = 0; ch < 2; ++ch)
+                buffer.setSample (ch, at, bad);
+
+        engine.processInBlocks (buffer, 512);
+        return buffer;
+    };
+
+    const auto ordinaryPeak = run (0.0f, false).getMagnitude (at, length - at);
+
+    // Not a number at all: silence in its place, so nothing to hear.
+    for (const auto bad : { INFINITY, -INFINITY, NAN })
+        EXPECT_LE (run (bad, true).getMagnitude (at, length - at), ordinaryPeak * 1.05f) << bad;
+
+    // Far beyond any real signal: limited, so one click, rung out within 50 ms.
+    for (const auto bad : { 1.0e30f, -3.4e38f })
+    {
+        const auto output = run (bad, true);
+        EXPECT_LT (output.getMagnitude (at, length - at), 1.0e4f) << bad;
+        EXPECT_LE (output.getMagnitude (at + 2400, length - at - 2400), ordinaryPeak * 1.05f) << bad;
+    }
 }
 
 TEST (AudioLoop, OutputStaysFiniteWhateverTheInputAndParameters)

@@ -198,6 +198,36 @@ TEST (BandFilter, ResetStartsFromSilence)
     }
 }
 
+TEST (BandFilter, RampsLastTenMillisecondsToTheSample)
+{
+    struct Case
+    {
+        double sampleRate;
+        int samples;
+    };
+
+    const Case cases[] = { { 44100.0, 441 }, { 48000.0, 480 }, { 96000.0, 960 } };
+
+    for (const auto& c : cases)
+    {
+        BandFilter filter;
+        filter.setSampleRate (c.sampleRate);
+        filter.reset();
+        filter.setResonance (0.5f);
+
+        auto samples = 0;
+
+        while (filter.hasMovingRamps() && samples < 2000)
+        {
+            filter.processSample (0.0f, 0);
+            filter.processSample (0.0f, 1);
+            ++samples;
+        }
+
+        EXPECT_EQ (samples, c.samples) << c.sampleRate << " Hz";
+    }
+}
+
 TEST (FormantBankKernel, EqualsFilteringEachFilterInTurn)
 {
     // Six filters with different frequencies and resonances; one formant switched off.

@@ -98,12 +98,29 @@ TEST (WavetableLfo, PhaseMovesTheStartByAQuarterCycleAtMost)
 
     lfo.tick (WavetableLfo::sine);
     const auto moved = lfo.getPosition();
-    lfo.setPhase (1.0f); // the stored value: no restart
+    lfo.setPhase (1.0f); // the stored value: nothing moves
     EXPECT_EQ (lfo.getPosition(), moved);
 
+    // A new start point takes the running cycle along instead of restarting it; within
+    // the same table point nothing moves.
     lfo.setPhase (0.5f);
     EXPECT_EQ (lfo.getPhaseOffset(), 127);
-    EXPECT_EQ (lfo.getPosition(), 127.0f);
+    EXPECT_EQ (lfo.getPosition(), moved - 128.0);
+    lfo.setPhase (0.499f);
+    EXPECT_EQ (lfo.getPosition(), moved - 128.0);
+
+    // Moved back past the start of the table, the position comes round from its end.
+    auto fast = makeLfo();
+    fast.setPhase (1.0f);
+    fast.setRate (4000.0f);
+
+    for (int i = 0; i < 11; ++i)
+        fast.tick (WavetableLfo::sine);
+
+    const auto before = fast.getPosition();
+    ASSERT_LT (before, 255.0);
+    fast.setPhase (0.0f);
+    EXPECT_DOUBLE_EQ (fast.getPosition(), before - 255.0 + 1024.0);
 }
 
 TEST (WavetableLfo, SyncToPositionReachesThePhaseOffsetOnTime)
