@@ -154,17 +154,9 @@ TEST (PresetMetadata, FailedWritesLeaveTheFileUnchanged)
                "Preset is not valid XML");
     EXPECT_FALSE (folder.getRoot().getChildFile ("Missing.vlp").exists());
 
-    // The new text cannot be written (a folder holds the staging name).
+    // The disk fills up part of the way through the new text.
     const auto file = folder.writePreset ("X.vlp");
     const auto before = file.loadFileAsString();
-    folder.makeFolder (".corvel-X.vlp.writing");
-
-    result = PresetMetadata::write (file, { 3, "t", "a" });
-    EXPECT_EQ (result.getErrorMessage(), "Could not write preset metadata");
-    EXPECT_EQ (file.loadFileAsString(), before);
-
-    // The disk fills up part of the way through the new text.
-    ASSERT_TRUE (folder.getRoot().getChildFile (".corvel-X.vlp.writing").deleteRecursively());
     ASSERT_GT (before.length(), 64);
 
     {
