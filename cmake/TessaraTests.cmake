@@ -1,6 +1,7 @@
 # Unit tests: one GoogleTest binary per source subsystem (tests/<subsystem>/ mirrors
-# source/<subsystem>/), all sharing tests/support. Every test runs in its own process
-# with HOME and XDG_DATA_HOME pointing at a fresh temporary folder (see TestMain.cpp).
+# source/<subsystem>/), all sharing tests/support. Every test runs with HOME and
+# XDG_DATA_HOME pointing at a fresh temporary folder of its own (see TestMain.cpp), also
+# when a whole test binary runs in one process.
 #
 # Tests whose suite name ends in "Concurrency" are the threading tests that the
 # ThreadSanitizer configuration runs.

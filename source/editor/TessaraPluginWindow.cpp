@@ -483,8 +483,15 @@ void TessaraPluginWindow::confirmDeletePreset()
                                 const auto path = presetBox.getCurrentFile();
 
                                 if (juce::File::isAbsolutePath (path))
+                                {
                                     if (const juce::File file (path); file.existsAsFile())
-                                        Platform::moveToTrash (file);
+                                    {
+                                        const auto result = Platform::moveToTrash (file);
+
+                                        if (result.failed())
+                                            corvel::showMessageBox (this, "Delete Preset", result.getErrorMessage());
+                                    }
+                                }
 
                                 presetBox.rebuildMenu (true);
                             });

@@ -1,11 +1,14 @@
 #include "engine/PresetFile.h"
 
 #include "engine/StateXml.h"
+#include "services/FileAccess.h"
+#include "services/OutsideText.h"
 #include "services/ProductInfo.h"
 #include "services/XmlFile.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace PresetFile
 {
@@ -19,18 +22,22 @@ bool containsMarker (const void* data, size_t numBytes)
     return std::search (begin, end, marker, marker + std::strlen (marker)) != end;
 }
 
-/** The first bytes of a file (at most maxBytes), or nothing when it does not open. */
-bool readStart (const juce::File& file, juce::MemoryBlock& destination, size_t maxBytes)
+/** A preset's bytes as text: UTF-8, or where a byte is not UTF-8, Latin-1 as editors on
+    other systems save it. Bytes that no text holds (control characters) make it no preset. */
+std::optional<juce::String> presetText (const juce::MemoryBlock& data)
 {
-    juce::FileInputStream in (file);
+    if (auto utf8 = StateXml::textFromUtf8 (data.getData(), data.getSize()))
+        return utf8;
 
-    if (! in.openedOk())
-        return false;
+    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
+    const auto* zero = static_cast<const juce::uint8*> (std::memchr (bytes, 0, data.getSize()));
+    const auto size = zero != nullptr ? (size_t) (zero - bytes) : data.getSize();
 
-    juce::MemoryOutputStream out (destination, false);
-    out.writeFromInputStream (in, (juce::int64) maxBytes);
-    out.flush();
-    return out.getDataSize() > 0;
+    for (size_t i = 0; i < size; ++i)
+        if (bytes[i] < 0x20 && bytes[i] != '\t' && bytes[i] != '\n' && bytes[i] != '\r')
+            return std::nullopt;
+
+    return OutsideText::decode (bytes, size);
 }
 } // namespace
 
@@ -38,7 +45,7 @@ bool hasMarker (const juce::File& file)
 {
     juce::MemoryBlock start;
 
-    return file.existsAsFile() && file.getSize() >= 1 && readStart (file, start, markerWindowBytes)
+    return FileAccess::readFileStart (file, start, markerWindowBytes) == FileAccess::ReadResult::ok
            && containsMarker (start.getData(), start.getSize());
 }
 
@@ -47,21 +54,18 @@ std::unique_ptr<juce::XmlElement> read (const juce::String& path)
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return {};
 
-    const juce::File file (path);
-
-    if (! file.existsAsFile() || file.getSize() < 1 || file.getSize() > (juce::int64) StateXml::maxTextBytes)
-        return {};
-
-    // One byte more than the limit shows a file that grew past it since getSize.
+    // Only a regular file, read to its end: no larger than a state text can be.
     juce::MemoryBlock data;
 
-    if (! readStart (file, data, StateXml::maxTextBytes + 1) || data.getSize() > StateXml::maxTextBytes)
+    if (FileAccess::readFile (juce::File (path), data, (juce::int64) StateXml::maxTextBytes)
+            != FileAccess::ReadResult::ok
+        || data.getSize() == 0)
         return {};
 
     if (! containsMarker (data.getData(), juce::jmin (data.getSize(), (size_t) markerWindowBytes)))
         return {};
 
-    const auto text = StateXml::textFromUtf8 (data.getData(), data.getSize());
+    const auto text = presetText (data);
 
     if (! text.has_value())
         return {};

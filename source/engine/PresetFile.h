@@ -14,15 +14,16 @@ namespace PresetFile
 /** How many leading bytes of a file must hold the marker. */
 inline constexpr int markerWindowBytes = 4096;
 
-/** True when the file exists as a file of at least one byte, opens, and its first
-    4096 bytes contain the marker. */
+/** True when the file is a regular file that opens and its first 4096 bytes contain
+    the marker. */
 bool hasMarker (const juce::File& file);
 
 /**
     Reads a preset file: nothing when the path is empty or not absolute, names no
-    existing file, the file is empty or larger than a state text can be, cannot be
-    read, lacks the marker, or does not parse. The file's text is parsed as outside
-    input (no external entities, bounded nesting).
+    regular file, the file is empty or larger than a state text can be, cannot be
+    read, lacks the marker, holds bytes that no text holds, or does not parse. A byte
+    that is not UTF-8 is read as Latin-1. The file's text is parsed as outside input
+    (no external entities, bounded nesting).
 */
 std::unique_ptr<juce::XmlElement> read (const juce::String& path);
 

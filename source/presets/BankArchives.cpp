@@ -3,6 +3,8 @@
 #include "presets/DeferredFileInputStream.h"
 #include "presets/PresetBrowser.h"
 #include "presets/PresetPaths.h"
+#include "services/FileAccess.h"
+#include "services/FileReplacement.h"
 #include "services/OutsideText.h"
 #include "services/Platform.h"
 #include "uikit/MessageBoxes.h"
@@ -232,35 +234,20 @@ juce::Result BankArchives::writeArchive (const juce::StringArray& paths, const j
     if (target.getParentDirectory().createDirectory().failed())
         return juce::Result::fail ("Could not create export folder");
 
-    const auto staging = makeStagingFile (target, ".writing");
+    // The archive goes to a hidden sibling of its own, checked to its last byte, and
+    // replaces an older archive only once it is complete.
+    FileReplacement replacement (target);
 
-    {
-        juce::FileOutputStream out (staging, streamBufferSize);
+    if (! replacement.openedOk())
+        return juce::Result::fail ("Could not create preset archive");
 
-        if (out.failedToOpen())
-            return juce::Result::fail ("Could not create preset archive");
+    if (! builder.writeToStream (replacement.getStream(), nullptr))
+        return juce::Result::fail ("Could not write preset archive");
 
-        if (! builder.writeToStream (out, nullptr))
-        {
-            out.flush();
-            staging.deleteFile();
-            return juce::Result::fail ("Could not write preset archive");
-        }
-
-        out.flush();
-
-        if (out.getStatus().failed())
-        {
-            staging.deleteFile();
-            return juce::Result::fail ("Could not finish preset archive");
-        }
-    }
-
-    if (! staging.replaceFileIn (target))
-    {
-        staging.deleteFile();
-        return juce::Result::fail ("Could not replace existing archive");
-    }
+    if (! replacement.commit())
+        return juce::Result::fail (PresetPaths::itemExists (target) && ! FileAccess::isRegularFile (target)
+                                       ? "Could not replace existing archive"
+                                       : "Could not finish preset archive");
 
     browser.setStatusText ("Exported " + juce::String (count) + " presets");
     return juce::Result::ok();
@@ -277,19 +264,14 @@ juce::Result BankArchives::deliverArchive (const juce::File& from, const juce::F
     if (to.getParentDirectory().createDirectory().failed())
         return juce::Result::fail ("Could not create export folder");
 
-    const auto staging = makeStagingFile (to, ".writing");
-
-    if (! from.copyFileTo (staging))
-    {
-        staging.deleteFile();
-        return juce::Result::fail ("Could not write preset archive");
-    }
-
-    if (! staging.replaceFileIn (to))
-    {
-        staging.deleteFile();
+    // Where nothing but a file can be replaced, say so before copying anything.
+    if (PresetPaths::itemExists (to) && ! FileAccess::isRegularFile (to) && ! to.isSymbolicLink())
         return juce::Result::fail ("Could not replace existing archive");
-    }
+
+    // Checked to the last byte and swapped in only once complete: an archive that does
+    // not fit leaves the older one where it was.
+    if (! FileAccess::copyFile (from, to))
+        return juce::Result::fail ("Could not write preset archive");
 
     return juce::Result::ok();
 }
@@ -297,6 +279,11 @@ juce::Result BankArchives::deliverArchive (const juce::File& from, const juce::F
 ArchiveImportPlan BankArchives::planImport (const juce::File& root, const juce::File& archive)
 {
     ArchiveImportPlan plan;
+
+    // A named pipe or a device chosen as the archive would never end.
+    if (! FileAccess::isRegularFile (archive))
+        return plan;
+
     juce::ZipFile zip (archive);
     juce::StringArray topNames;
     auto anyAtTopLevel = false;
@@ -368,7 +355,7 @@ juce::Result BankArchives::installBank (const juce::File& archive,
 {
     installed = 0;
 
-    if (archive.getFullPathName().isEmpty() || ! archive.existsAsFile())
+    if (archive.getFullPathName().isEmpty() || ! FileAccess::isRegularFile (archive))
         return juce::Result::fail ("Preset archive does not exist");
 
     if (! isImportPlanValid (plan))
@@ -401,6 +388,13 @@ juce::Result BankArchives::installBank (const juce::File& archive,
         return juce::Result::fail (message);
     };
 
+    // Nothing is extracted from an archive that holds something far larger than any
+    // preset, such as an entry that deflates to hundreds of megabytes.
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+        if (const auto* entry = zip.getEntry (i); entry != nullptr && getPresetEntryPath (*entry, {}).isNotEmpty()
+                                                  && entry->uncompressedSize > FileAccess::maxDocumentBytes)
+            return fail ("Preset archive holds a preset that is too large");
+
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
         const auto* entry = zip.getEntry (i);
@@ -420,21 +414,16 @@ juce::Result BankArchives::installBank (const juce::File& archive,
             return fail ("Could not create preset folder");
 
         std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i));
-        auto out = std::make_unique<juce::FileOutputStream> (destination, streamBufferSize);
+        CheckedFileOutputStream out (destination, streamBufferSize);
 
-        if (in == nullptr || out->failedToOpen())
-        {
-            out.reset();
+        if (in == nullptr || ! out.openedOk())
             return fail ("Could not import preset");
-        }
 
-        // One byte more than the entry claims is enough to tell that it does not match.
-        const auto copied = out->writeFromInputStream (*in, entry->uncompressedSize + 1);
-        out->flush();
-        const auto complete = copied == entry->uncompressedSize && out->getStatus().wasOk();
-        out.reset();
+        // One byte more than the entry claims is enough to tell that it does not match;
+        // the stream tells whether every byte reached the disk.
+        const auto copied = out.writeFromInputStream (*in, entry->uncompressedSize + 1);
 
-        if (! complete)
+        if (! out.finish() || copied != entry->uncompressedSize)
             return fail ("Could not finish imported preset");
 
         destination.setLastModificationTime (entry->fileTime);

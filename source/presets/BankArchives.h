@@ -28,8 +28,10 @@ struct ArchiveImportPlan
     it replaces is kept aside until the swap has worked and is put back when it has not.
 
     Archives are outside input: entry paths are cleaned so that nothing is written outside
-    the staging folder, links are skipped and every entry's byte count is checked.
-    Message thread only.
+    the staging folder, links are skipped, an archive holding a preset far larger than any
+    real one is refused, and every entry's byte count is checked. Every archive and preset
+    written is checked to its last byte on disk, so a disk that fills up fails the export
+    or import and leaves the older archive or bank as it was. Message thread only.
 */
 class BankArchives
 {

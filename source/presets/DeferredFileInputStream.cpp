@@ -1,5 +1,7 @@
 #include "presets/DeferredFileInputStream.h"
 
+#include "services/FileAccess.h"
+
 namespace corvel
 {
 DeferredFileInputStream::DeferredFileInputStream (juce::File fileToRead)
@@ -7,20 +9,17 @@ DeferredFileInputStream::DeferredFileInputStream (juce::File fileToRead)
 {
 }
 
-juce::FileInputStream* DeferredFileInputStream::open()
+juce::MemoryInputStream* DeferredFileInputStream::open()
 {
-    if (stream == nullptr && ! failed)
+    if (! stream.has_value() && ! failed)
     {
-        stream = std::make_unique<juce::FileInputStream> (file);
-
-        if (stream->failedToOpen())
-        {
-            stream.reset();
+        if (FileAccess::readFile (file, data) == FileAccess::ReadResult::ok)
+            stream.emplace (data, false);
+        else
             failed = true;
-        }
     }
 
-    return stream.get();
+    return stream.has_value() ? &*stream : nullptr;
 }
 
 juce::int64 DeferredFileInputStream::getTotalLength()
@@ -39,17 +38,7 @@ bool DeferredFileInputStream::isExhausted()
 int DeferredFileInputStream::read (void* destBuffer, int maxBytesToRead)
 {
     auto* in = open();
-
-    if (in == nullptr)
-        return -1;
-
-    const auto num = in->read (destBuffer, maxBytesToRead);
-
-    // A read error would otherwise look like an endless run of empty reads.
-    if (num <= 0 && maxBytesToRead > 0 && ! in->isExhausted())
-        return -1;
-
-    return num;
+    return in != nullptr ? in->read (destBuffer, maxBytesToRead) : -1;
 }
 
 juce::int64 DeferredFileInputStream::getPosition()

@@ -2,12 +2,16 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 namespace corvel
 {
 /**
-    Reads a file that it opens only when it is first read from, so that an archive builder
-    holding one stream per preset keeps a single file open at a time. A file that cannot be
-    opened or read reports a read error (-1) instead of looking empty.
+    Reads a file that it loads only when it is first read from, so that an archive builder
+    holding one stream per preset holds no file open and no preset in memory before its
+    turn. Only a regular file of at most FileAccess::maxDocumentBytes is read, to its end;
+    anything else (missing, unreadable, a named pipe, far too large) reports a read error
+    (-1) instead of looking empty.
 */
 class DeferredFileInputStream : public juce::InputStream
 {
@@ -21,10 +25,11 @@ public:
     bool setPosition (juce::int64 newPosition) override;
 
 private:
-    juce::FileInputStream* open();
+    juce::MemoryInputStream* open();
 
     juce::File file;
-    std::unique_ptr<juce::FileInputStream> stream;
+    juce::MemoryBlock data;
+    std::optional<juce::MemoryInputStream> stream;
     bool failed = false;
 
     JUCE_DECLARE_NON_COPYABLE (DeferredFileInputStream)

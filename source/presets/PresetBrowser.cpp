@@ -267,7 +267,12 @@ void PresetBrowser::refreshLists()
                       lists.getSelectedCategory().isEmpty() ? -1 : lists.findCategoryRow (lists.getSelectedCategory()));
     selectPresetRow (lists.getSelectedRow());
 
-    setStatusText (juce::String (library.getEntries().size()) + (library.isScanComplete() ? " presets" : " found..."));
+    auto status = juce::String (library.getEntries().size()) + (library.isScanComplete() ? " presets" : " found...");
+
+    if (const auto skipped = library.getSkippedFileCount(); skipped > 0 && library.isScanComplete())
+        status << ", " << skipped << (skipped == 1 ? " file" : " files") << " skipped: too large or not a file";
+
+    setStatusText (status);
     repaint();
 
     // The cell editor never stays over a row that now shows another preset.

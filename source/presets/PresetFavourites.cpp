@@ -1,6 +1,7 @@
 #include "presets/PresetFavourites.h"
 
 #include "services/OutsideText.h"
+#include "services/ScopedFileLock.h"
 #include "services/XmlFile.h"
 
 namespace corvel
@@ -10,49 +11,65 @@ PresetFavourites::PresetFavourites (juce::File favouritesFile)
 {
 }
 
-void PresetFavourites::addFavouriteKey (juce::StringArray& list, const juce::String& key)
-{
-    if (key.isNotEmpty() && ! list.contains (key))
-        list.add (key);
-}
-
 void PresetFavourites::loadFavourites()
 {
-    keys.clear();
-
-    if (const auto root = OutsideText::parseXmlFile (file))
-        keys = readKeys (*root);
+    load();
 }
 
-juce::StringArray PresetFavourites::readKeys (const juce::XmlElement& root)
+bool PresetFavourites::load()
 {
-    juce::StringArray result;
+    keys = {};
+
+    auto read = FileAccess::ReadResult::ok;
+    const auto text = OutsideText::readFile (file, &read);
+
+    if (const auto root = OutsideText::parseXml (text))
+        keys = readKeys (*root);
+
+    return read == FileAccess::ReadResult::ok || read == FileAccess::ReadResult::missing;
+}
+
+FavouriteKeys PresetFavourites::readKeys (const juce::XmlElement& root)
+{
+    FavouriteKeys result;
 
     for (const auto* child : root.getChildIterator())
         if (child->getTagName().equalsIgnoreCase (presetTag))
-            addFavouriteKey (result, child->getStringAttribute (pathAttribute));
+            result.add (child->getStringAttribute (pathAttribute));
 
     return result;
+}
+
+juce::Result PresetFavourites::failure() const
+{
+    return juce::Result::fail (writeError + " (" + file.getFullPathName() + ")");
 }
 
 juce::Result PresetFavourites::saveFavourites() const
 {
     juce::XmlElement root (rootTag);
+    const auto& list = keys.getKeys();
 
-    for (const auto& key : keys)
-        root.createNewChildElement (presetTag)->setAttribute (pathAttribute, key);
+    // Put in front, last key first: appending walks the whole list of children each time.
+    for (int i = list.size(); --i >= 0;)
+    {
+        auto child = std::make_unique<juce::XmlElement> (presetTag);
+        child->setAttribute (pathAttribute, list[i]);
+        root.prependChildElement (child.release());
+    }
 
-    if (! XmlFile::write (root, file))
-        return juce::Result::fail (writeError + " (" + file.getFullPathName() + ")");
-
-    return juce::Result::ok();
+    return XmlFile::write (root, file) ? juce::Result::ok() : failure();
 }
 
-juce::Result PresetFavourites::update (const std::function<void (juce::StringArray&)>& change)
+juce::Result PresetFavourites::update (const std::function<void (FavouriteKeys&)>& change)
 {
-    loadFavourites();
-    const auto onDisk = keys;
+    const ScopedFileLock lock (file);
 
+    // What cannot be read (far too large, a pipe...) is not replaced by a list without it.
+    if (! load())
+        return failure();
+
+    const auto onDisk = keys;
     change (keys);
 
     if (keys == onDisk)
@@ -69,12 +86,12 @@ juce::Result PresetFavourites::update (const std::function<void (juce::StringArr
 juce::Result PresetFavourites::setFavourite (const juce::String& key, bool shouldBeFavourite)
 {
     return update (
-        [&] (juce::StringArray& list)
+        [&] (FavouriteKeys& list)
         {
             if (shouldBeFavourite)
-                addFavouriteKey (list, key);
+                list.add (key);
             else
-                list.removeString (key);
+                list.remove (key);
         });
 }
 } // namespace corvel

@@ -2,6 +2,9 @@
 
 #include "presets/PresetBrowser.h"
 #include "presets/PresetPaths.h"
+#include "services/FileAccess.h"
+
+#include <cstring>
 
 namespace corvel
 {
@@ -189,8 +192,19 @@ juce::StringArray PresetFileOperations::getFavouriteKeysUnder (const juce::File&
 {
     juce::StringArray keys;
 
+    for (const auto& favourite : findFavouritesUnder (folder))
+        keys.addIfNotAlreadyThere (favourite.key);
+
+    return keys;
+}
+
+juce::Array<PresetFileOperations::FavouriteFile>
+PresetFileOperations::findFavouritesUnder (const juce::File& folder) const
+{
+    juce::Array<FavouriteFile> found;
+
     if (! folder.isDirectory())
-        return keys;
+        return found;
 
     for (const auto& child :
          juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles, juce::File::FollowSymlinks::no))
@@ -203,10 +217,10 @@ juce::StringArray PresetFileOperations::getFavouriteKeysUnder (const juce::File&
         const auto key = library.getLocations().getFavouriteKey (file.getFullPathName());
 
         if (isFavourite (key))
-            keys.addIfNotAlreadyThere (key);
+            found.add ({ key, file });
     }
 
-    return keys;
+    return found;
 }
 
 juce::String PresetFileOperations::makeFolderName (const juce::String& name)
@@ -246,27 +260,22 @@ bool PresetFileOperations::isEditableLocation (const juce::String& path) const
 
 bool PresetFileOperations::isFavourite (const juce::String& key) const
 {
-    return key.isNotEmpty() && library.getFavourites().contains (key);
+    return key.isNotEmpty() && library.isFavourite (key);
 }
 
 void PresetFileOperations::replaceFavourite (const juce::String& oldKey, const juce::String& newKey)
 {
     reportFavouritesWrite (library.updateFavourites (
-        [&] (juce::StringArray& keys)
+        [&] (FavouriteKeys& keys)
         {
-            keys.removeString (oldKey);
-            PresetFavourites::addFavouriteKey (keys, newKey);
+            keys.remove (oldKey);
+            keys.add (newKey);
         }));
 }
 
 void PresetFileOperations::removeFavourites (const juce::StringArray& keysToRemove)
 {
-    reportFavouritesWrite (library.updateFavourites (
-        [&] (juce::StringArray& keys)
-        {
-            for (const auto& key : keysToRemove)
-                keys.removeString (key);
-        }));
+    reportFavouritesWrite (library.updateFavourites ([&] (FavouriteKeys& keys) { keys.removeAll (keysToRemove); }));
 }
 
 void PresetFileOperations::reportFavouritesWrite (const juce::Result& result)
@@ -327,7 +336,9 @@ juce::Result PresetFileOperations::movePreset (const juce::File& preset, const P
     const auto key = library.getLocations().getFavouriteKey (path);
     const auto wasFavourite = isFavourite (key);
 
-    if (! preset.moveFileTo (destination))
+    // To another disk, the preset is copied and goes from its folder only once the copy
+    // is complete.
+    if (! FileAccess::moveFile (preset, destination))
     {
         removeCreatedFolders (juce::File (target.folder), createdFolder);
         return juce::Result::fail ("Could not move preset");
@@ -379,25 +390,28 @@ juce::Result PresetFileOperations::deleteFolder (const PresetFolderTarget& targe
         return juce::Result::fail (error);
 
     const juce::File folder (target.folder);
-    const auto keys = getFavouriteKeysUnder (folder);
-    const auto& current = browser.getCurrentPresetPath();
+    const auto favouritesInside = findFavouritesUnder (folder);
+    const auto current = browser.getCurrentPresetPath();
     const auto wasInside = current.isNotEmpty() && isInsideFolder (current, folder);
 
-    if (! folder.deleteRecursively (false))
-    {
-        // Part of the folder may be gone: show what is left.
-        browser.rescan();
-        return juce::Result::fail ("Could not delete preset location");
-    }
+    const auto deleted = folder.deleteRecursively (false);
 
-    if (wasInside)
+    // Part of the folder may be gone although the whole could not be deleted: what is
+    // gone takes its favourites and the current preset with it.
+    juce::StringArray keysGone;
+
+    for (const auto& favourite : favouritesInside)
+        if (! PresetPaths::itemExists (favourite.file))
+            keysGone.addIfNotAlreadyThere (favourite.key);
+
+    if (wasInside && ! PresetPaths::itemExists (juce::File (current)))
         browser.setCurrentPreset ({});
 
-    if (! keys.isEmpty())
-        removeFavourites (keys);
+    if (! keysGone.isEmpty())
+        removeFavourites (keysGone);
 
     browser.rescan();
-    return juce::Result::ok();
+    return deleted ? juce::Result::ok() : juce::Result::fail ("Could not delete preset location");
 }
 
 juce::Result PresetFileOperations::renamePreset (PresetEntry& entry, const juce::String& newName)
@@ -419,8 +433,21 @@ juce::Result PresetFileOperations::renamePreset (PresetEntry& entry, const juce:
 
     const juce::File preset (entry.path);
     const auto oldPath = preset.getFullPathName();
-    const auto extension = preset.getFileExtension();
-    const auto folder = preset.getParentDirectory();
+
+    // The folder and the extension are cut from the path's bytes: the framework counts the
+    // characters of a name that is not UTF-8 (say, Latin-1 from an older system) one way
+    // when it searches and another when it cuts, and would cut in the wrong place.
+    const auto* pathBytes = oldPath.toRawUTF8();
+    const auto* pathEnd = pathBytes + std::strlen (pathBytes);
+    const auto* slash = std::strrchr (pathBytes, '/');
+
+    if (slash == nullptr)
+        return juce::Result::fail ("Could not rename preset");
+
+    const auto* dot = std::strrchr (slash, '.');
+    const auto folder = juce::File (juce::String (juce::CharPointer_UTF8 (pathBytes), juce::CharPointer_UTF8 (slash)));
+    const auto extension =
+        dot != nullptr ? juce::String (juce::CharPointer_UTF8 (dot), juce::CharPointer_UTF8 (pathEnd)) : juce::String();
 
     // The whole name is kept: "Lead v1.2" becomes "Lead v1.2.vlp".
     const auto target = PresetPaths::getChild (folder, name + extension);
@@ -446,7 +473,7 @@ juce::Result PresetFileOperations::renamePreset (PresetEntry& entry, const juce:
 
     if (! caseOnly)
     {
-        moved = preset.moveFileTo (target);
+        moved = FileAccess::moveFile (preset, target);
     }
     else
     {
@@ -454,12 +481,12 @@ juce::Result PresetFileOperations::renamePreset (PresetEntry& entry, const juce:
         // system that ignores case really renames the file.
         const auto temporary = PresetPaths::getChild (folder, juce::Uuid().toString() + extension);
 
-        if (! PresetPaths::itemExists (temporary) && preset.moveFileTo (temporary))
+        if (! PresetPaths::itemExists (temporary) && FileAccess::moveFile (preset, temporary))
         {
-            moved = ! PresetPaths::itemExists (target) && temporary.moveFileTo (target);
+            moved = ! PresetPaths::itemExists (target) && FileAccess::moveFile (temporary, target);
 
             if (! moved && temporary.existsAsFile())
-                temporary.moveFileTo (preset);
+                FileAccess::moveFile (temporary, preset);
         }
     }
 

@@ -62,14 +62,16 @@ public:
     /** Creates a bank or category folder (parents included); rescans after it when asked. */
     juce::Result createFolder (const PresetFolderTarget& target, bool failIfExists, bool rescanAfter);
 
-    /** Moves a preset file into the target folder, creating the folder when needed. */
+    /** Moves a preset file into the target folder, creating the folder when needed. On
+        another disk the file is copied and removed only once the copy is complete. */
     juce::Result movePreset (const juce::File& preset, const PresetFolderTarget& target);
 
     /** Deletes a preset file for good. */
     juce::Result deletePreset (const juce::File& preset);
 
     /** Deletes a bank or category folder with everything in it (links inside are removed,
-        not followed). */
+        not followed). When only part of it could be deleted, the favourites and the current
+        preset of what is gone are let go all the same. */
     juce::Result deleteFolder (const PresetFolderTarget& target);
 
     /** Renames the entry's file inside its own folder and updates the entry and the live
@@ -84,6 +86,15 @@ public:
     static inline const juce::String presetExtension { ".vlp" };
 
 private:
+    struct FavouriteFile
+    {
+        juce::String key;
+        juce::File file;
+    };
+
+    /** The favourites anywhere below folder, each with its file. */
+    juce::Array<FavouriteFile> findFavouritesUnder (const juce::File& folder) const;
+
     bool isEditableLocation (const juce::String& path) const;
     bool isFavourite (const juce::String& key) const;
     void replaceFavourite (const juce::String& oldKey, const juce::String& newKey);

@@ -72,7 +72,7 @@ void PresetLibrary::startScan()
 
     ScanInputs inputs;
     inputs.locations = locations;
-    inputs.favourites = favourites.getKeys();
+    inputs.favourites = favourites.getKeySet();
     inputs.previousSignatures = signatures;
     inputs.incremental = incremental;
     scanningFingerprint = newFingerprint;
@@ -106,6 +106,7 @@ void PresetLibrary::receiveScanBatch (ScanBatch&& batch)
         pending.entries.addArray (batch.entries);
         pending.unchanged = pending.unchanged || batch.unchanged;
         pending.finished = pending.finished || batch.finished;
+        pending.skippedFiles = batch.skippedFiles;
         pending.generation = batch.generation;
     }
 
@@ -157,6 +158,7 @@ PresetLibrary::BatchOutcome PresetLibrary::applyBatch (ScanBatch batch)
     {
         scanning = false;
         scanComplete = true;
+        skippedFiles = batch.skippedFiles;
 
         if (batch.unchanged)
             applyFavouriteFlags();
@@ -207,7 +209,7 @@ void PresetLibrary::applyFavouriteFlags()
         entry.isFavourite = favourites.contains (entry.favouriteKey);
 }
 
-juce::Result PresetLibrary::updateFavourites (const std::function<void (juce::StringArray&)>& change)
+juce::Result PresetLibrary::updateFavourites (const std::function<void (FavouriteKeys&)>& change)
 {
     auto result = favourites.update (change);
     applyFavouriteFlags();

@@ -68,6 +68,7 @@ public:
 
     //==============================================================================
     const juce::StringArray& getFavourites() const noexcept { return favourites.getKeys(); }
+    bool isFavourite (const juce::String& key) const { return favourites.contains (key); }
     const juce::File& getFavouritesFile() const noexcept { return favourites.getFile(); }
     void loadFavourites() { favourites.loadFavourites(); }
 
@@ -79,7 +80,7 @@ public:
     juce::Result setFavourite (const juce::String& favouriteKey, bool shouldBeFavourite);
 
     /** Any other change of the favourites list, made the same way. */
-    juce::Result updateFavourites (const std::function<void (juce::StringArray&)>& change);
+    juce::Result updateFavourites (const std::function<void (FavouriteKeys&)>& change);
 
     //==============================================================================
     /** Keep the signatures in step with changes the plug-in makes itself, so that the next
@@ -99,6 +100,10 @@ public:
     bool isScanComplete() const noexcept { return scanComplete; }
     bool isFingerprintValid() const noexcept { return fingerprintValid; }
     bool isIncremental() const noexcept { return incremental; }
+
+    /** How many ".vlp" files the last completed scan left out: files far larger than any
+        preset and things that are no regular file (named pipes, devices, dangling links). */
+    int getSkippedFileCount() const noexcept { return skippedFiles; }
     juce::uint32 getScanGeneration() const noexcept { return scanGeneration; }
 
     bool isRescanRequested() const noexcept { return rescanRequested; }
@@ -122,6 +127,7 @@ private:
     bool rescanRequested = false;
     bool incremental = false;
     juce::uint32 scanGeneration = 0;
+    int skippedFiles = 0;
 
     juce::CriticalSection lock;
     ScanBatch pending; // guarded by lock

@@ -1,6 +1,7 @@
 #include "presets/PresetMetadata.h"
 
 #include "services/OutsideText.h"
+#include "services/ScopedFileLock.h"
 #include "services/XmlFile.h"
 
 namespace corvel
@@ -96,6 +97,9 @@ void PresetMetadata::apply (juce::XmlElement& root, const PresetMetadataInfo& in
 
 juce::Result PresetMetadata::write (const juce::File& file, const PresetMetadataInfo& info)
 {
+    // Another instance may be writing the same preset: it is read, changed and written
+    // again under the preset's lock, so that neither works from a copy the other replaced.
+    const ScopedFileLock lock (file);
     const auto root = parse (file);
 
     if (root == nullptr)

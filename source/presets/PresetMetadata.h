@@ -19,8 +19,9 @@ public:
     /** The metadata of a parsed preset root. */
     static PresetMetadataInfo read (const juce::XmlElement& root);
 
-    /** Writes the metadata into the file, adding the element when it has none. The file is
-        replaced only once the new text is completely written; on failure it is unchanged. */
+    /** Writes the metadata into the file, adding the element when it has none, under the
+        file's lock. The file is replaced only once the new text is completely written; on
+        failure it is unchanged. */
     static juce::Result write (const juce::File& file, const PresetMetadataInfo& info);
 
     /** Sets the metadata on a parsed preset root, adding the element when it has none. */

@@ -52,7 +52,7 @@ FileStamp readFileStamp (const juce::String& path)
 {
     struct stat info;
 
-    if (path.isEmpty() || ::lstat (path.toRawUTF8(), &info) != 0)
+    if (path.isEmpty() || (::stat (path.toRawUTF8(), &info) != 0 && ::lstat (path.toRawUTF8(), &info) != 0))
         return {};
 
     const auto modified = (juce::int64) info.st_mtim.tv_sec * 1000 + (juce::int64) (info.st_mtim.tv_nsec / 1000000);

@@ -30,8 +30,9 @@ juce::String getPresetName (const juce::String& path);
 /** True for a full path of this platform. */
 bool isAbsolute (const juce::String& path);
 
-/** Last write time (milliseconds since 1970) and size of a file or folder, read without
-    following a link; both are 0 when the item cannot be read. */
+/** Last write time (milliseconds since 1970) and size of a file or folder; a link gives
+    those of what it points at (a linked preset changes when its file does), a dangling one
+    its own. Both are 0 when the item cannot be read. */
 struct FileStamp
 {
     juce::int64 modified = 0;

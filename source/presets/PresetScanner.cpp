@@ -2,6 +2,7 @@
 
 #include "presets/PresetMetadata.h"
 #include "presets/PresetPaths.h"
+#include "services/FileAccess.h"
 #include "services/Platform.h"
 #include "services/ProductInfo.h"
 
@@ -44,6 +45,7 @@ void PresetScanner::post (ScanBatch&& batch)
 bool PresetScanner::scanFolder (const juce::File& folder,
                                 juce::StringArray& presetFiles,
                                 juce::StringArray& folders,
+                                int& skipped,
                                 const ExitCheck& exitRequested)
 {
     for (const auto& child : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
@@ -52,15 +54,20 @@ bool PresetScanner::scanFolder (const juce::File& folder,
             return false;
 
         const auto& file = child.getFile();
+        const auto isLink = Platform::isLink (file);
 
-        // A link is skipped whatever it points at, so the walk never leaves the
-        // presets folder and never loops.
-        if (Platform::isLink (file))
-            continue;
-
-        if (! child.isDirectory())
+        if (! child.isDirectory() || isLink)
         {
-            if (file.hasFileExtension (ProductInfo::presetExtension))
+            // A link to a folder is never followed, so the walk never leaves the presets
+            // folder and never loops; a link to a preset file is listed as the file.
+            if (! file.hasFileExtension (ProductInfo::presetExtension) || (isLink && file.isDirectory()))
+                continue;
+
+            const auto size = FileAccess::getRegularFileSize (file);
+
+            if (size < 0 || size > FileAccess::maxDocumentBytes)
+                ++skipped;
+            else
                 presetFiles.add (file.getFullPathName());
 
             continue;
@@ -71,7 +78,7 @@ bool PresetScanner::scanFolder (const juce::File& folder,
 
         folders.add (file.getFullPathName());
 
-        if (! scanFolder (file, presetFiles, folders, exitRequested))
+        if (! scanFolder (file, presetFiles, folders, skipped, exitRequested))
             return false;
     }
 
@@ -135,9 +142,8 @@ juce::Array<PresetFolderEntry> PresetScanner::buildFolderEntries (const PresetLo
     return entries;
 }
 
-PresetEntry PresetScanner::makeEntry (const PresetLocations& locations,
-                                      const juce::String& path,
-                                      const juce::StringArray& favourites)
+PresetEntry
+PresetScanner::makeEntry (const PresetLocations& locations, const juce::String& path, const FavouriteKeys& favourites)
 {
     PresetEntry entry;
     entry.path = path;
@@ -159,6 +165,7 @@ void PresetScanner::run()
     const ExitCheck exitRequested = [this] { return threadShouldExit(); };
     const auto& locations = inputs.locations;
     juce::StringArray presetFiles, folders;
+    int skipped = 0;
 
     for (const auto& location : locations.getLocations())
     {
@@ -167,7 +174,7 @@ void PresetScanner::run()
 
         const juce::File folder (location.path);
 
-        if (folder.isDirectory() && ! scanFolder (folder, presetFiles, folders, exitRequested))
+        if (folder.isDirectory() && ! scanFolder (folder, presetFiles, folders, skipped, exitRequested))
             return;
     }
 
@@ -184,6 +191,7 @@ void PresetScanner::run()
         ScanBatch batch;
         batch.unchanged = true;
         batch.finished = true;
+        batch.skippedFiles = skipped;
         post (std::move (batch));
         return;
     }
@@ -218,6 +226,7 @@ void PresetScanner::run()
     }
 
     batch.finished = true;
+    batch.skippedFiles = skipped;
     post (std::move (batch));
 }
 } // namespace corvel

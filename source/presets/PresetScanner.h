@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presets/FavouriteKeys.h"
 #include "presets/PresetLocations.h"
 
 #include <juce_core/juce_core.h>
@@ -12,7 +13,7 @@ namespace corvel
 struct ScanInputs
 {
     PresetLocations locations;
-    juce::StringArray favourites;
+    FavouriteKeys favourites;
     juce::Array<ScanSignature> previousSignatures;
     bool incremental = false; // the previous signatures describe the live library
     juce::uint32 generation = 0;
@@ -27,6 +28,7 @@ struct ScanBatch
     bool reset = false; // the live library is to be replaced: folders and signatures come with it
     bool unchanged = false; // nothing changed on disk: the live library stays
     bool finished = false; // the last batch of its scan
+    int skippedFiles = 0; // in the last batch: ".vlp" files the walk left out
     juce::uint32 generation = 0;
 };
 
@@ -65,12 +67,15 @@ public:
 
     using ExitCheck = std::function<bool()>;
 
-    /** Collects the preset files and folders below folder, depth first. Links and staging
-        folders (".corvel-...") are skipped; hidden folders are scanned. Returns false when
-        stopped by exitRequested. */
+    /** Collects the preset files and folders below folder, depth first. Links to folders
+        and staging folders (".corvel-...") are skipped; hidden folders are scanned; a link
+        to a preset file is a preset file. A ".vlp" that is no regular file (a named pipe,
+        a dangling link) or is far larger than any preset is not read but counted in
+        skipped. Returns false when stopped by exitRequested. */
     static bool scanFolder (const juce::File& folder,
                             juce::StringArray& presetFiles,
                             juce::StringArray& folders,
+                            int& skipped,
                             const ExitCheck& exitRequested);
 
     /** Sorts paths in natural order and removes repeats (the first stays). */
@@ -85,7 +90,7 @@ public:
 
     /** The library entry of one preset file, its metadata read from the file. */
     static PresetEntry
-    makeEntry (const PresetLocations& locations, const juce::String& path, const juce::StringArray& favourites);
+    makeEntry (const PresetLocations& locations, const juce::String& path, const FavouriteKeys& favourites);
 
 private:
     void run() override;

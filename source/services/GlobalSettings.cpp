@@ -3,6 +3,7 @@
 #include "services/OutsideText.h"
 #include "services/Platform.h"
 #include "services/ProductInfo.h"
+#include "services/ScopedFileLock.h"
 #include "services/XmlFile.h"
 
 #include <cmath>
@@ -93,31 +94,70 @@ std::unique_ptr<juce::XmlElement> GlobalSettings::loadFile (const juce::File& fi
     return sortXmlAttributes (*element);
 }
 
-bool GlobalSettings::saveFile (juce::XmlElement& element, const juce::File& file)
+juce::XmlElement& GlobalSettings::load (Settings& settings, const juce::File& file, const juce::String& rootTag)
 {
-    return XmlFile::write (element, file);
+    settings.element = loadFile (file, rootTag);
+    settings.asLoaded = std::make_unique<juce::XmlElement> (*settings.element);
+    return *settings.element;
+}
+
+bool GlobalSettings::save (Settings& settings, const juce::File& file, const juce::String& rootTag)
+{
+    if (settings.element == nullptr)
+        load (settings, file, rootTag);
+
+    auto& element = *settings.element;
+    const auto& asLoaded = *settings.asLoaded;
+
+    const ScopedFileLock lock (file);
+    auto onDisk = loadFile (file, rootTag);
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        const auto& name = element.getAttributeName (i);
+        const auto& value = element.getAttributeValue (i);
+
+        if (! asLoaded.hasAttribute (name) || asLoaded.getStringAttribute (name) != value)
+            onDisk->setAttribute (name, value);
+    }
+
+    for (int i = 0; i < asLoaded.getNumAttributes(); ++i)
+        if (! element.hasAttribute (asLoaded.getAttributeName (i)))
+            onDisk->removeAttribute (asLoaded.getAttributeName (i));
+
+    if (! XmlFile::write (*onDisk, file))
+        return false;
+
+    // The element now holds what the file holds, changes of other instances included; it
+    // stays the same object, as callers may keep a reference to it.
+    element.setTagName (onDisk->getTagName());
+    element.removeAllAttributes();
+
+    for (int i = 0; i < onDisk->getNumAttributes(); ++i)
+        element.setAttribute (onDisk->getAttributeName (i), onDisk->getAttributeValue (i));
+
+    settings.asLoaded = std::move (onDisk);
+    return true;
 }
 
 juce::XmlElement& GlobalSettings::loadMakerSettings()
 {
-    makerSettings = loadFile (getMakerSettingsFile(), makerRootTag);
-    return *makerSettings;
+    return load (makerSettings, getMakerSettingsFile(), makerRootTag);
 }
 
 juce::XmlElement& GlobalSettings::loadProductSettings()
 {
-    productSettings = loadFile (getProductSettingsFile(), productName + "_GLOBAL_SETTINGS");
-    return *productSettings;
+    return load (productSettings, getProductSettingsFile(), getProductRootTag());
 }
 
 juce::XmlElement& GlobalSettings::maker()
 {
-    return makerSettings != nullptr ? *makerSettings : loadMakerSettings();
+    return makerSettings.element != nullptr ? *makerSettings.element : loadMakerSettings();
 }
 
 juce::XmlElement& GlobalSettings::product()
 {
-    return productSettings != nullptr ? *productSettings : loadProductSettings();
+    return productSettings.element != nullptr ? *productSettings.element : loadProductSettings();
 }
 
 bool GlobalSettings::getMakerBool (const juce::String& key, bool defaultValue)
@@ -159,10 +199,10 @@ void GlobalSettings::setProductBool (const juce::String& key, bool value)
 
 void GlobalSettings::saveMakerSettings()
 {
-    saveFile (maker(), getMakerSettingsFile());
+    save (makerSettings, getMakerSettingsFile(), makerRootTag);
 }
 
 bool GlobalSettings::saveProductSettings()
 {
-    return saveFile (product(), getProductSettingsFile());
+    return save (productSettings, getProductSettingsFile(), getProductRootTag());
 }

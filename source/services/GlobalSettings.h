@@ -8,6 +8,11 @@
     The data folders and the two global settings files: the maker-wide "Velmora.vls"
     and the per-product "Tessara.vls". Each owner holds its own instance with its own
     lazily loaded copy of both files; a writer reloads, sets and saves.
+
+    Other instances, in this process or another, may save the same file between this
+    instance's load and its save. A save therefore takes the file's lock, reads the file
+    again and applies to it only what this instance changed since it loaded, so that no
+    instance's change is lost to another's unrelated one.
 */
 class GlobalSettings
 {
@@ -50,15 +55,24 @@ public:
     static inline const juce::String makerRootTag { "VELMORA_GLOBAL_SETTINGS" };
 
 private:
+    /** One settings file: the element the owner reads and changes, and the attributes it
+        had when it was last loaded or saved, against which a save finds the changes. */
+    struct Settings
+    {
+        std::unique_ptr<juce::XmlElement> element, asLoaded;
+    };
+
     static std::unique_ptr<juce::XmlElement> loadFile (const juce::File& file, const juce::String& rootTag);
-    static bool saveFile (juce::XmlElement& element, const juce::File& file);
+    static juce::XmlElement& load (Settings& settings, const juce::File& file, const juce::String& rootTag);
+    static bool save (Settings& settings, const juce::File& file, const juce::String& rootTag);
     juce::File subFolder (const juce::File& parent, const char* piece) const;
 
     juce::XmlElement& maker();
     juce::XmlElement& product();
+    juce::String getProductRootTag() const { return productName + "_GLOBAL_SETTINGS"; }
 
     juce::String productName, makerName;
-    std::unique_ptr<juce::XmlElement> productSettings, makerSettings;
+    Settings productSettings, makerSettings;
 
     JUCE_DECLARE_NON_COPYABLE (GlobalSettings)
 };

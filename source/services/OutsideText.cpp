@@ -2,7 +2,7 @@
 
 #include <cstring>
 #include <limits>
-#include <vector>
+#include <string>
 
 namespace OutsideText
 {
@@ -292,42 +292,52 @@ juce::String decode (const void* data, size_t numBytes)
     if (isWellFormedUtf8 (bytes, numBytes))
         return juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int) numBytes);
 
-    std::vector<juce::juce_wchar> characters;
-    characters.reserve (numBytes + 1);
+    // Each stray byte becomes two bytes of UTF-8 (its Latin-1 character): the text is
+    // built as UTF-8, never wider than twice the data.
+    const auto sequenceAt = [bytes, numBytes] (size_t i)
+    { return bytes[i] < 0x80 ? (size_t) 1 : decodeSequence (bytes + i, numBytes - i).second; };
+
+    size_t strays = 0;
 
     for (size_t i = 0; i < numBytes;)
     {
-        if (bytes[i] < 0x80)
-        {
-            characters.push_back ((juce::juce_wchar) bytes[i++]);
-            continue;
-        }
+        const auto length = sequenceAt (i);
+        strays += length == 0 ? 1 : 0;
+        i += juce::jmax ((size_t) 1, length);
+    }
 
-        const auto [character, length] = decodeSequence (bytes + i, numBytes - i);
+    std::string utf8;
+    utf8.reserve (numBytes + strays);
+
+    for (size_t i = 0; i < numBytes;)
+    {
+        const auto length = sequenceAt (i);
 
         if (length > 0)
         {
-            characters.push_back (character);
+            utf8.append (reinterpret_cast<const char*> (bytes + i), length);
             i += length;
         }
         else
         {
-            characters.push_back ((juce::juce_wchar) bytes[i++]); // Latin-1
+            utf8 += (char) (0xC0 | (bytes[i] >> 6));
+            utf8 += (char) (0x80 | (bytes[i] & 0x3F));
+            ++i;
         }
     }
 
-    characters.push_back (0);
-    return juce::String (juce::CharPointer_UTF32 (characters.data()));
+    return juce::String::fromUTF8 (utf8.data(), (int) utf8.size());
 }
 
-juce::String readFile (const juce::File& file)
+juce::String readFile (const juce::File& file, FileAccess::ReadResult* result)
 {
     juce::MemoryBlock data;
+    const auto read = FileAccess::readFile (file, data);
 
-    if (! file.existsAsFile() || ! file.loadFileAsData (data))
-        return {};
+    if (result != nullptr)
+        *result = read;
 
-    return decode (data.getData(), data.getSize());
+    return read == FileAccess::ReadResult::ok ? decode (data.getData(), data.getSize()) : juce::String();
 }
 
 std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text, int maxDepth)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/FileAccess.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -24,8 +26,9 @@ juce::String decode (const void* data, size_t numBytes);
     forms, no surrogates, nothing beyond Unicode, no sequence cut off at the end. */
 bool isWellFormedUtf8 (const void* data, size_t numBytes);
 
-/** The decoded text of a file; empty when it cannot be read. */
-juce::String readFile (const juce::File& file);
+/** The decoded text of a regular file of at most FileAccess::maxDocumentBytes; empty when
+    it cannot be read, and result (when given) tells why. */
+juce::String readFile (const juce::File& file, FileAccess::ReadResult* result = nullptr);
 
 /** The document element of an XML text, or nullptr when it is not XML.
 
@@ -39,6 +42,7 @@ juce::String readFile (const juce::File& file);
     a document type is refused. */
 std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text, int maxDepth = defaultMaxDepth);
 
-/** The document element of an XML file, or nullptr when the file is missing or not XML. */
+/** The document element of an XML file, or nullptr when the file is missing, not XML or
+    not one that readFile reads. */
 std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, int maxDepth = defaultMaxDepth);
 } // namespace OutsideText

@@ -1,6 +1,7 @@
 #include "services/Platform.h"
 
-#include <cstdio>
+#include "services/FileAccess.h"
+
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -111,27 +112,18 @@ juce::Result moveToTrash (const juce::File& f)
     const auto text = juce::String ("[Trash Info]\n") + "Path=" + percentEncodePath (f.getFullPathName()) + "\n"
                       + "DeletionDate=" + now.formatted ("%Y-%m-%dT%H:%M:%S") + "\n";
 
-    if (! infoFile.replaceWithText (text, false, false, "\n"))
+    if (! FileAccess::replaceWithData (infoFile, text.toRawUTF8(), text.getNumBytesAsUTF8()))
     {
         infoFile.deleteFile();
         return juce::Result::fail ("The trash record for \"" + baseName + "\" could not be written");
     }
 
-    const auto destination = filesFolder.getChildFile (name);
-
-    if (std::rename (f.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) != 0)
+    // On another file system the move is a copy, and the original goes only once the copy
+    // is complete.
+    if (! FileAccess::moveFile (f, filesFolder.getChildFile (name)))
     {
-        // Another file system: copy, then remove the original.
-        const auto copied = f.isDirectory() ? f.copyDirectoryTo (destination) : f.copyFileTo (destination);
-
-        if (! copied || ! (f.isDirectory() ? f.deleteRecursively() : f.deleteFile()))
-        {
-            if (copied)
-                destination.deleteRecursively();
-
-            infoFile.deleteFile();
-            return juce::Result::fail ("\"" + baseName + "\" could not be moved to the trash");
-        }
+        infoFile.deleteFile();
+        return juce::Result::fail ("\"" + baseName + "\" could not be moved to the trash");
     }
 
     return juce::Result::ok();

@@ -23,8 +23,9 @@ juce::File getUserDocumentsFolder();
 
 /**
     Moves a file or folder to the freedesktop.org trash ($XDG_DATA_HOME/Trash), writing
-    its ".trashinfo" record; a name already in the trash gets a numbered suffix.
-    Returns an error when nothing was moved.
+    its ".trashinfo" record; a name already in the trash gets a numbered suffix. A trash
+    on another file system gets a complete copy of a file before the file is removed (a
+    folder is not moved there). Returns an error when nothing was moved.
 */
 juce::Result moveToTrash (const juce::File& f);
 

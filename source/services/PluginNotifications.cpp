@@ -1,5 +1,6 @@
 #include "services/PluginNotifications.h"
 
+#include "services/FileAccess.h"
 #include "services/LineEndNormaliser.h"
 #include "services/NoticeFeedRequest.h"
 #include "services/NotificationTexts.h"
@@ -26,12 +27,10 @@ DefaultFeedAddress& defaultFeedAddress()
 /** A file's text when it is no larger than a notice document may be; empty otherwise. */
 juce::String readSmallTextFile (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > (juce::int64) PluginNotifications::maxDocumentBytes)
-        return {};
-
     juce::MemoryBlock data;
 
-    if (! file.loadFileAsData (data))
+    if (FileAccess::readFile (file, data, (juce::int64) PluginNotifications::maxDocumentBytes)
+        != FileAccess::ReadResult::ok)
         return {};
 
     return OutsideText::decode (data.getData(), data.getSize());

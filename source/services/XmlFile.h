@@ -3,15 +3,12 @@
 #include <juce_core/juce_core.h>
 
 /**
-    Writing the plug-in's XML files (settings, presets, the notice cache) so that a failed write loses
-    nothing: the document goes to a hidden sibling first and replaces the file only
-    once every byte of it is on disk.
+    Writing the plug-in's XML files (settings, presets, the notice cache) so that a failed
+    write loses nothing: the document goes to a hidden sibling of its own first and
+    replaces the file only once every byte of it is on disk (see FileReplacement).
 */
 namespace XmlFile
 {
-/** The hidden sibling a file is written to before it is swapped in. */
-juce::File getStagingFile (const juce::File& file);
-
 /**
     Writes the element as a document with the default text format (XML declaration,
     line wrap 60, CR LF). False, with the previous file left as it was, when the

@@ -7,6 +7,9 @@
 #include "services/Platform.h"
 #include "services/ProductInfo.h"
 
+#include "support/FileTestSupport.h"
+#include "support/ScopedTmpfs.h"
+
 #include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +341,37 @@ TEST_F (HeaderActions, DeleteAsksFirstAndMovesThePresetToTheTrash)
     EXPECT_TRUE (alert->getDescription().endsWith ("Are you sure you want to delete ?")) << alert->getDescription();
     answer (*alert, 1);
     EXPECT_TRUE (other.existsAsFile());
+}
+
+TEST_F (HeaderActions, ADeleteThatCannotReachTheTrashKeepsThePresetAndSaysSo)
+{
+    // The trash on another, full disk.
+    ScopedTmpfs trashDisk (Platform::getTrashFolder(), 256 * 1024);
+
+    if (! trashDisk.isMounted())
+        GTEST_SKIP() << trashDisk.getProblem().toStdString();
+
+    ASSERT_TRUE (trashDisk.fillUntilFree (16 * 1024));
+
+    const auto preset = writePreset ("User/Big.vlp");
+    ASSERT_TRUE (preset.appendText ("<!-- " + filetest::randomText (60000) + " -->\r\n"));
+    const auto content = filetest::fileBytes (preset);
+    makeCurrent (preset);
+
+    click (window.getDeleteButton());
+    auto* alert = waitForAlert();
+    ASSERT_NE (alert, nullptr);
+    answer (*alert, 1);
+
+    alert = waitForAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Delete Preset");
+    EXPECT_TRUE (alert->getDescription().contains ("\"Big.vlp\" could not be moved to the trash"))
+        << alert->getDescription();
+    answer (*alert, 1);
+
+    EXPECT_EQ (filetest::fileBytes (preset), content);
+    EXPECT_EQ (window.getPresetBox().getCurrentFile(), preset.getFullPathName());
 }
 
 TEST_F (HeaderActions, DeleteBeforeAnyPresetWasLoadedDeletesNothing)

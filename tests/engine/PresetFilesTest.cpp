@@ -2,6 +2,7 @@
 
 #include "services/ProductInfo.h"
 #include "services/XmlFile.h"
+#include "support/FileTestSupport.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/StateTestSupport.h"
 
@@ -129,12 +130,18 @@ TEST (PresetFiles, LoadRefusesWhatIsNoPresetAndChangesNothing)
                                "<Tessara_SETTINGS Mix=\"0.1\" Pad=\"" + juce::String::repeatedString ("x", 200000)
                                    + "\"/>");
           } },
-        { "invalid UTF-8",
+        { "bytes no text holds",
           [folder]
           {
-              const auto f = folder.getChildFile ("utf8.vlp");
-              writeBytes (f, "<Tessara_SETTINGS Mix=\"0.1\" VowelNames=\"\xc3\"/>", 44);
+              const auto f = folder.getChildFile ("binary.vlp");
+              writeBytes (f, "<Tessara_SETTINGS Mix=\"0.1\" VowelNames=\"\xc3\x01\x02\"/>", 46);
               return f.getFullPathName();
+          } },
+        { "a named pipe",
+          [folder]
+          {
+              const filetest::NamedPipe pipe (folder.getChildFile ("pipe.vlp"));
+              return pipe.getFile().getFullPathName();
           } },
     };
 
@@ -158,6 +165,19 @@ TEST (PresetFiles, LoadRefusesWhatIsNoPresetAndChangesNothing)
     TessaraAudioProcessor processor;
     EXPECT_TRUE (processor.loadPresetFile (fileWith ("early.vlp", valid + padding)));
     EXPECT_FLOAT_EQ (processor.getParameterValue (P::mix), 0.1f);
+}
+
+TEST (PresetFiles, AStrayLatin1ByteIsReadAsLatin1)
+{
+    // "José" as an editor on another system saved it.
+    const auto file = presetsFolder().getChildFile ("Latin/Jose.vlp");
+    const char text[] = "<Tessara_SETTINGS Mix=\"0.25\" VowelNames=\"Jos\xe9\"><PresetMetadata author=\"Jos\xe9\"/>"
+                        "</Tessara_SETTINGS>";
+    writeBytes (file, text, sizeof (text) - 1);
+
+    TessaraAudioProcessor processor;
+    EXPECT_TRUE (processor.loadPresetFile (file.getFullPathName()));
+    EXPECT_FLOAT_EQ (processor.getParameterValue (P::mix), 0.25f);
 }
 
 TEST (PresetFiles, SaveReportsAFailedWrite)
@@ -215,7 +235,7 @@ TEST (PresetFiles, SaveReportsAFailedWrite)
     }
 
     EXPECT_EQ (file.loadFileAsString(), saved);
-    EXPECT_FALSE (XmlFile::getStagingFile (file).exists());
+    EXPECT_TRUE (filetest::stagingLeftovers (file.getParentDirectory()).isEmpty());
 
     // The real writer fails where there is no folder to write into.
     const auto blocker = presetsFolder().getChildFile ("Blocked");

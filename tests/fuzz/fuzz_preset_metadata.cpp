@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto info = corvel::PresetMetadata::read (*root);
     check (info.rating >= 0 && info.rating <= 5);
 
-    const auto keys = corvel::PresetFavourites::readKeys (*root);
+    const auto keys = corvel::PresetFavourites::readKeys (*root).getKeys();
     auto unique = keys;
     unique.removeDuplicates (false);
     check (unique.size() == keys.size() && ! keys.contains ({}));

@@ -2,6 +2,9 @@
 
 #include "presets/BankArchives.h"
 #include "presets/PresetFavourites.h"
+#include "support/FileTestSupport.h"
+#include "support/ScopedFileSizeLimit.h"
+#include "support/ScopedTmpfs.h"
 
 #include <random>
 
@@ -192,6 +195,61 @@ TEST_F (BankArchiveExport, RefusalsAreShown)
                juce::StringArray ({ "Blocker", "Full.zip", "Full.zip/inside", "Good.zip" }));
 }
 
+TEST_F (BankArchiveExport, AnArchiveThatRunsOutOfSpaceIsReportedAndKeepsTheOlderOne)
+{
+    // Presets that compress to about half: an archive of some 70 kB.
+    juce::StringArray paths;
+
+    for (int i = 0; i < 5; ++i)
+        paths.add (folder
+                       .writePreset ("Noise/N" + juce::String (i) + ".vlp",
+                                     "Noise=\"" + filetest::randomText (30000, i) + "\"")
+                       .getFullPathName());
+
+    ASSERT_TRUE (presettest::rescanToEnd (*browser));
+    browser->selectBank ("Noise");
+
+    const auto whole = archive ("Whole.zip");
+    ASSERT_TRUE (bankArchives().writeArchive (paths, whole).wasOk());
+    const auto wholeSize = whole.getSize();
+    ASSERT_GT (wholeSize, 60000);
+
+    // The temporary archive, on a disk that fills up before its end.
+    const auto target = archive ("Noise.zip");
+    ASSERT_TRUE (target.replaceWithText ("the older archive"));
+
+    {
+        const ScopedFileSizeLimit diskFull ((rlim_t) wholeSize - 10000);
+        const auto result = bankArchives().writeArchive (paths, target);
+        EXPECT_TRUE (result.getErrorMessage() == "Could not write preset archive"
+                     || result.getErrorMessage() == "Could not finish preset archive")
+            << result.getErrorMessage();
+    }
+
+    EXPECT_EQ (target.loadFileAsString(), "the older archive");
+    EXPECT_EQ (presettest::listTree (archives), juce::StringArray ({ "Noise.zip", "Whole.zip" }));
+
+    // The delivery, to a chosen folder on a disk with too little room.
+    ScopedTmpfs disk (archives.getChildFile ("Stick"), 1024 * 1024);
+
+    if (! disk.isMounted())
+        GTEST_SKIP() << disk.getProblem().toStdString();
+
+    const auto delivered = disk.getFolder().getChildFile ("Noise.zip");
+    ASSERT_TRUE (delivered.replaceWithText ("the older archive"));
+    ASSERT_TRUE (disk.fillUntilFree (wholeSize - 20000));
+
+    EXPECT_EQ (BankArchives::deliverArchive (whole, delivered).getErrorMessage(), "Could not write preset archive");
+    EXPECT_EQ (delivered.loadFileAsString(), "the older archive");
+    EXPECT_EQ (presettest::listTree (disk.getFolder()), juce::StringArray ({ "Noise.zip", "filler" }));
+    EXPECT_TRUE (whole.existsAsFile());
+
+    // With room, the delivered archive is the whole one.
+    ASSERT_TRUE (disk.getFolder().getChildFile ("filler").deleteFile());
+    ASSERT_TRUE (BankArchives::deliverArchive (whole, delivered).wasOk());
+    EXPECT_EQ (filetest::fileBytes (delivered), filetest::fileBytes (whole));
+}
+
 TEST_F (BankArchiveExport, FavouritesGetAnEntryEachAndComeBackAsABank)
 {
     folder.writePreset ("Other/X.vlp", "Gain=\"0.9\"");
@@ -370,6 +428,39 @@ TEST_F (BankArchiveImport, ABrokenEntryLeavesTheOldBankAndNoStagingFolder)
                "Could not finish imported preset");
     EXPECT_EQ (presettest::listTree (folder.getRoot()), treeBefore);
     EXPECT_EQ (browser->getFavouritesFile().loadFileAsString(), favouritesBefore);
+}
+
+TEST_F (BankArchiveImport, ADiskFillingUpDuringTheImportKeepsTheOldBank)
+{
+    const auto treeBefore = presettest::listTree (folder.getRoot());
+    const auto zip = presettest::writeZip (
+        archive ("B.zip"),
+        { { "B/Small.vlp", "<small/>" }, { "B/Big.vlp", "<big v=\"" + filetest::randomText (30100) + "\"/>" } });
+
+    {
+        const ScopedFileSizeLimit diskFull (16384);
+        EXPECT_EQ (bankArchives().installArchive (zip, plan (zip), true).getErrorMessage(),
+                   "Could not finish imported preset");
+    }
+
+    EXPECT_EQ (presettest::listTree (folder.getRoot()), treeBefore);
+    EXPECT_TRUE (file ("B/X.vlp").loadFileAsString().contains ("0.1"));
+}
+
+TEST_F (BankArchiveImport, AnEntryLargerThanAnyPresetIsRefused)
+{
+    const auto treeBefore = presettest::listTree (folder.getRoot());
+
+    // Five megabytes that deflate to a few kilobytes.
+    const auto zip = presettest::writeZip (
+        archive ("Bomb.zip"),
+        { { "B/Small.vlp", "<small/>" },
+          { "B/Bomb.vlp", "<bomb v=\"" + juce::String::repeatedString ("a", 5 * 1024 * 1024) + "\"/>" } });
+    ASSERT_LT (zip.getSize(), 100000);
+
+    EXPECT_EQ (bankArchives().installArchive (zip, plan (zip), true).getErrorMessage(),
+               "Preset archive holds a preset that is too large");
+    EXPECT_EQ (presettest::listTree (folder.getRoot()), treeBefore);
 }
 
 TEST_F (BankArchiveImport, InstallRefusalsGiveTheirText)

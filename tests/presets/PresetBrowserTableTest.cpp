@@ -1,6 +1,7 @@
 #include "BrowserViewFixture.h"
 
 #include "presets/PresetBrowserPainter.h"
+#include "support/ScopedFileSizeLimit.h"
 
 namespace
 {
@@ -298,10 +299,14 @@ TEST_F (PresetBrowserTable, InlineEditsRefuseFactoryPresetsAndReportWriteErrors)
 
     // A file that cannot be written: the user is told, and the cell shows what the file holds.
     browser.selectBank ("Bass");
-    folder.makeFolder ("Bass/.corvel-Deep.vlp.writing");
     browser.beginInlineEdit (0, PresetTableColumns::tagsColumn);
     browser.getInlineEditor().setText ("new", false);
-    browser.endInlineEdit (true);
+
+    {
+        const ScopedFileSizeLimit diskFull (64);
+        browser.endInlineEdit (true);
+    }
+
     EXPECT_EQ (browser.getStatusText(), "Could not write preset metadata");
     alert = waitForAlert();
     ASSERT_NE (alert, nullptr);
@@ -310,9 +315,13 @@ TEST_F (PresetBrowserTable, InlineEditsRefuseFactoryPresetsAndReportWriteErrors)
     EXPECT_EQ (entryNamed ("Deep").tags, "sub");
 
     // The same for a rating: the entry goes back to the file's rating.
-    folder.makeFolder ("Bass/.corvel-Deep.vlp.writing");
     const auto before = entryNamed ("Deep").rating;
-    clickRow (browser.getPresetsList(), 0, browser.getColumns().getRatingDotsX() + 45);
+
+    {
+        const ScopedFileSizeLimit diskFull (64);
+        clickRow (browser.getPresetsList(), 0, browser.getColumns().getRatingDotsX() + 45);
+    }
+
     alert = waitForAlert();
     ASSERT_NE (alert, nullptr);
     EXPECT_EQ (alertMessage (*alert), "Could not write preset metadata");

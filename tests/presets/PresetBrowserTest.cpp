@@ -2,6 +2,7 @@
 
 #include "presets/ComboboxSubmenu.h"
 #include "presets/PresetMetadata.h"
+#include "support/ScopedFileSizeLimit.h"
 
 namespace
 {
@@ -284,9 +285,13 @@ TEST_F (PresetBrowserEdits, AFailedMetadataWriteIsShownAndTheEntryFollowsTheFile
     ASSERT_TRUE (presettest::rescanToEnd (*browser));
     const auto index = indexOf ("Pads/Cold/Ice.vlp");
 
-    folder.makeFolder ("Pads/Cold/.corvel-Ice.vlp.writing"); // the new text cannot be written
+    auto result = juce::Result::ok();
 
-    const auto result = browser->updatePresetMetadata (index, { 5, "icy", "Cat" });
+    {
+        const ScopedFileSizeLimit diskFull (64); // the new text cannot be written
+        result = browser->updatePresetMetadata (index, { 5, "icy", "Cat" });
+    }
+
     EXPECT_EQ (result.getErrorMessage(), "Could not write preset metadata");
     EXPECT_EQ (browser->getStatusText(), "Could not write preset metadata");
 

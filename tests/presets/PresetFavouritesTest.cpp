@@ -1,6 +1,8 @@
 #include "PresetTestFolder.h"
 
 #include "presets/PresetFavourites.h"
+#include "support/ChildTestProcess.h"
+#include "support/FileTestSupport.h"
 
 using corvel::PresetFavourites;
 
@@ -89,4 +91,42 @@ TEST (PresetFavourites, FailedSaveIsReportedAndTheListFollowsTheFile)
     EXPECT_TRUE (result.failed());
     EXPECT_TRUE (result.getErrorMessage().startsWith ("Could not save the favourites"));
     EXPECT_TRUE (favourites.getKeys().isEmpty());
+}
+
+TEST (PresetFavourites, TwoProcessesAddingAtOnceKeepEveryFavourite)
+{
+    constexpr int perProcess = 300;
+    const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Tessara.fav");
+
+    if (const juce::String role = testsupport::childTestRole(); role.isNotEmpty())
+    {
+        testsupport::waitForChildStartSignal();
+        PresetFavourites favourites (file);
+
+        for (int i = 0; i < perProcess; ++i)
+            ASSERT_TRUE (favourites.setFavourite (role + "/" + juce::String (i) + ".vlp", true).wasOk()) << i;
+
+        return;
+    }
+
+    testsupport::ChildTestProcess first ("first"), second ("second");
+    testsupport::startChildren();
+    EXPECT_TRUE (first.succeeded()) << first.getOutput();
+    EXPECT_TRUE (second.succeeded()) << second.getOutput();
+
+    PresetFavourites reread (file);
+    reread.loadFavourites();
+    EXPECT_EQ (reread.getKeys().size(), 2 * perProcess);
+
+    // Each process's favourites stay in the order it added them.
+    juce::StringArray fromFirst;
+
+    for (const auto& key : reread.getKeys())
+        if (key.startsWith ("first/"))
+            fromFirst.add (key.fromFirstOccurrenceOf ("/", false, false));
+
+    EXPECT_EQ (fromFirst.size(), perProcess);
+    EXPECT_EQ (fromFirst[0], "0.vlp");
+    EXPECT_EQ (fromFirst[perProcess - 1], juce::String (perProcess - 1) + ".vlp");
+    EXPECT_TRUE (filetest::stagingLeftovers (file.getParentDirectory()).isEmpty());
 }

@@ -4,7 +4,10 @@
 #include "presets/PresetFavourites.h"
 #include "presets/PresetPaths.h"
 #include "presets/PresetScanner.h"
+#include "support/FileTestSupport.h"
+#include "support/ScopedTmpfs.h"
 
+#include <fstream>
 #include <functional>
 
 using corvel::PresetFolderTarget;
@@ -382,6 +385,56 @@ TEST_F (PresetFileOperations, DeletingAFolderDropsItsFavouritesAndTheCurrentPres
     EXPECT_EQ (browser->getLists().findCategoryRow ("Cold"), -1);
 }
 
+TEST_F (PresetFileOperations, AFolderDeleteThatFailsPartWayDropsTheFavouritesOfWhatItDeleted)
+{
+    // A disk mounted inside the bank cannot be removed with it; everything else goes.
+    ScopedTmpfs disk (file ("Pads/Mounted"), 64 * 1024);
+
+    if (! disk.isMounted())
+        GTEST_SKIP() << disk.getProblem().toStdString();
+
+    folder.writePreset ("Pads/Mounted/Inside.vlp");
+    ASSERT_TRUE (presettest::rescanToEnd (*browser));
+    makeFavourite ("Pads/Cold/Ice.vlp");
+    makeFavourite ("Pads/Mounted/Inside.vlp");
+    makeFavourite ("Bass/Deep.vlp");
+    makeCurrent ("Pads/Warm/Pad.vlp");
+
+    EXPECT_EQ (ops().deleteFolder (ops().makeFolderTarget ("Pads", "")).getErrorMessage(),
+               "Could not delete preset location");
+
+    EXPECT_FALSE (file ("Pads/Cold/Ice.vlp").exists());
+    EXPECT_FALSE (file ("Pads/Warm/Pad.vlp").exists());
+    EXPECT_TRUE (file ("Pads/Mounted").isDirectory());
+    EXPECT_EQ (favourites(), juce::StringArray ("Bass/Deep.vlp"));
+    EXPECT_EQ (browser->getCurrentPresetPath(), "");
+}
+
+TEST_F (PresetFileOperations, AMoveToABankOnAnotherDiskMovesTheWholeFileOrNothing)
+{
+    ScopedTmpfs disk (file ("Stick"), 1024 * 1024);
+
+    if (! disk.isMounted())
+        GTEST_SKIP() << disk.getProblem().toStdString();
+
+    for (const auto* name : { "Bass/Big.vlp", "Bass/Bigger.vlp" })
+        folder.writePreset (name, "Noise=\"" + filetest::randomText (60000) + "\"");
+
+    ASSERT_TRUE (presettest::rescanToEnd (*browser));
+    const auto content = filetest::fileBytes (file ("Bass/Big.vlp"));
+
+    ASSERT_TRUE (ops().movePreset (file ("Bass/Big.vlp"), ops().makeFolderTarget ("Stick", "")).wasOk());
+    EXPECT_FALSE (file ("Bass/Big.vlp").exists());
+    EXPECT_EQ (filetest::fileBytes (file ("Stick/Big.vlp")), content);
+
+    // Without room for it, the preset stays where it was and nothing of it is left behind.
+    ASSERT_TRUE (disk.fillUntilFree (20 * 1024));
+    EXPECT_EQ (ops().movePreset (file ("Bass/Bigger.vlp"), ops().makeFolderTarget ("Stick", "")).getErrorMessage(),
+               "Could not move preset");
+    EXPECT_EQ (filetest::fileBytes (file ("Bass/Bigger.vlp")), content);
+    EXPECT_EQ (presettest::listTree (file ("Stick")), juce::StringArray ({ "Big.vlp", "filler" }));
+}
+
 TEST_F (PresetFileOperationsRename, NamesAreCleanedAndStayInTheirFolder)
 {
     struct Case
@@ -463,6 +516,31 @@ TEST_F (PresetFileOperationsRename, RenamingTheCurrentFavouriteTellsTheHostWitho
     browser->resetScanFingerprint();
     ASSERT_TRUE (presettest::rescanToEnd (*browser));
     EXPECT_EQ (kept, describe (browser->getLibrary().getSignatures()));
+}
+
+TEST_F (PresetFileOperationsRename, AFileNameThatIsNoUtf8IsRenamedByItsBytes)
+{
+    // "Café" written in Latin-1, as an older system may have named it.
+    ASSERT_TRUE (file ("Latin").createDirectory());
+    {
+        std::ofstream out (file ("Latin").getFullPathName().toStdString() + "/Caf\xe9.vlp", std::ios::binary);
+        out << "<Tessara_SETTINGS Gain=\"0.5\"/>";
+    }
+
+    ASSERT_TRUE (presettest::rescanToEnd (*browser));
+    const auto& entries = browser->getLibrary().getEntries();
+    const auto* latin = std::find_if (entries.begin(), entries.end(), [] (const auto& e) { return e.bank == "Latin"; });
+    ASSERT_NE (latin, entries.end());
+
+    auto renamed = *latin;
+    ASSERT_TRUE (ops().renamePreset (renamed, "Cafe Renamed").wasOk());
+
+    EXPECT_EQ (presettest::listTree (file ("Latin")), juce::StringArray ("Cafe Renamed.vlp"));
+    EXPECT_EQ (renamed.path, folder.path ("Latin/Cafe Renamed.vlp"));
+    EXPECT_EQ (renamed.name, "Cafe Renamed");
+
+    ASSERT_TRUE (presettest::rescanToEnd (*browser));
+    EXPECT_EQ (entry ("Latin/Cafe Renamed.vlp").name, "Cafe Renamed");
 }
 
 TEST_F (PresetFileOperationsRename, ALetterCaseRenameLeavesNothingBehind)

@@ -90,7 +90,8 @@ TEST_F (PresetLibraryConcurrency, AnInterruptedScanIsNotTakenAsUnchanged)
 
     const auto& locations = library.getLocations();
     juce::StringArray files, folders;
-    ASSERT_TRUE (corvel::PresetScanner::scanFolder (folder.getRoot(), files, folders, [] { return false; }));
+    int skipped = 0;
+    ASSERT_TRUE (corvel::PresetScanner::scanFolder (folder.getRoot(), files, folders, skipped, [] { return false; }));
     corvel::PresetScanner::sortAndRemoveRepeats (files);
     corvel::PresetScanner::sortAndRemoveRepeats (folders);
 

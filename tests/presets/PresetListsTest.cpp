@@ -57,6 +57,11 @@ TEST_F (PresetLists, BankRowsWithCounts)
     EXPECT_EQ (presettest::filteredNames (browser),
                juce::StringArray ({ "Deep", "F", "Ice", "One", "Pad 2", "Pad 10", "Two", "X" }));
     EXPECT_EQ (browser.getStatusText(), "8 presets");
+
+    // A ".vlp" that could not be read is named in the count.
+    folder.makeLink ("Bass/Gone.vlp", folder.getRoot().getChildFile ("Missing.vlp"));
+    ASSERT_TRUE (presettest::rescanToEnd (browser));
+    EXPECT_EQ (browser.getStatusText(), "8 presets, 1 file skipped: too large or not a file");
 }
 
 TEST_F (PresetLists, TheFavoritesRowCountsWhatItShows)

@@ -1,6 +1,9 @@
 #include "PresetTestFolder.h"
 
 #include "presets/PresetMetadata.h"
+#include "services/OutsideText.h"
+#include "support/ChildTestProcess.h"
+#include "support/FileTestSupport.h"
 #include "support/ScopedFileSizeLimit.h"
 
 using corvel::PresetMetadata;
@@ -154,17 +157,9 @@ TEST (PresetMetadata, FailedWritesLeaveTheFileUnchanged)
                "Preset is not valid XML");
     EXPECT_FALSE (folder.getRoot().getChildFile ("Missing.vlp").exists());
 
-    // The new text cannot be written (a folder holds the staging name).
+    // The disk fills up part of the way through the new text.
     const auto file = folder.writePreset ("X.vlp");
     const auto before = file.loadFileAsString();
-    folder.makeFolder (".corvel-X.vlp.writing");
-
-    result = PresetMetadata::write (file, { 3, "t", "a" });
-    EXPECT_EQ (result.getErrorMessage(), "Could not write preset metadata");
-    EXPECT_EQ (file.loadFileAsString(), before);
-
-    // The disk fills up part of the way through the new text.
-    ASSERT_TRUE (folder.getRoot().getChildFile (".corvel-X.vlp.writing").deleteRecursively());
     ASSERT_GT (before.length(), 64);
 
     {
@@ -191,4 +186,38 @@ TEST (PresetMetadata, FilesThatAreNotUtf8AreReadAndRewrittenSafely)
     ASSERT_TRUE (PresetMetadata::write (file, { 2, "t", info.author }).wasOk());
     EXPECT_EQ (PresetMetadata::read (file).author, juce::String::fromUTF8 ("M\xc3\xbcller"));
     EXPECT_EQ (PresetMetadata::read (file).rating, 2);
+}
+
+TEST (PresetMetadata, TwoProcessesRatingOnePresetKeepItWhole)
+{
+    constexpr int writes = 100;
+    const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Shared.vlp");
+
+    if (const juce::String role = testsupport::childTestRole(); role.isNotEmpty())
+    {
+        testsupport::waitForChildStartSignal();
+
+        for (int i = 0; i < writes; ++i)
+        {
+            ASSERT_TRUE (PresetMetadata::write (file, { i % 6, role + " tags", role }).wasOk()) << "write " << i;
+            const auto author = PresetMetadata::read (file).author;
+            ASSERT_TRUE (author == "first" || author == "second") << "read " << i << ": " << author;
+        }
+
+        return;
+    }
+
+    ASSERT_TRUE (file.replaceWithText ("<Tessara_SETTINGS Gain=\"0.25\" Mix=\"1\"/>"));
+
+    testsupport::ChildTestProcess first ("first"), second ("second");
+    testsupport::startChildren();
+    EXPECT_TRUE (first.succeeded()) << first.getOutput();
+    EXPECT_TRUE (second.succeeded()) << second.getOutput();
+
+    const auto root = OutsideText::parseXmlFile (file);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getStringAttribute ("Gain"), "0.25");
+    EXPECT_EQ (root->getNumChildElements(), 1);
+    EXPECT_EQ (PresetMetadata::read (file).tags, PresetMetadata::read (file).author + " tags");
+    EXPECT_TRUE (filetest::stagingLeftovers (file.getParentDirectory()).isEmpty());
 }

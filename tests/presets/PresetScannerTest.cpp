@@ -1,6 +1,7 @@
 #include "PresetTestFolder.h"
 
 #include "presets/PresetScanner.h"
+#include "support/FileTestSupport.h"
 
 #include <mutex>
 #include <vector>
@@ -68,7 +69,7 @@ void writeNumbered (const presettest::PresetTestFolder& folder, int count)
 }
 } // namespace
 
-TEST (PresetScannerWalk, FindsPresetFilesAndSkipsLinksAndStagingFolders)
+TEST (PresetScannerWalk, FindsPresetFilesAndLinksToThemAndSkipsLinkedFoldersAndStagingFolders)
 {
     presettest::PresetTestFolder folder, elsewhere;
     folder.writePreset ("X.VLP");
@@ -85,17 +86,26 @@ TEST (PresetScannerWalk, FindsPresetFilesAndSkipsLinksAndStagingFolders)
     elsewhere.writePreset ("Linked/E.vlp");
     folder.makeLink ("LinkedFolder", elsewhere.getRoot().getChildFile ("Linked"));
     folder.makeLink ("LinkedFile.vlp", folder.getRoot().getChildFile ("Pad.vlp"));
+    folder.makeLink ("Dangling.vlp", folder.getRoot().getChildFile ("Gone.vlp"));
     folder.makeLink ("Loop", folder.getRoot());
 
     juce::StringArray presetFiles, folders;
-    ASSERT_TRUE (PresetScanner::scanFolder (folder.getRoot(), presetFiles, folders, never));
+    int skipped = 0;
+    ASSERT_TRUE (PresetScanner::scanFolder (folder.getRoot(), presetFiles, folders, skipped, never));
     PresetScanner::sortAndRemoveRepeats (presetFiles);
     PresetScanner::sortAndRemoveRepeats (folders);
 
     EXPECT_EQ (relative (folder, presetFiles),
-               juce::StringArray ({ ".hidden/H.vlp", "B/C/Z.vlp", "Bass.Deep.vlp", "Pad.vlp", "pad.vlp", "X.VLP" }));
+               juce::StringArray (
+                   { ".hidden/H.vlp", "B/C/Z.vlp", "Bass.Deep.vlp", "LinkedFile.vlp", "Pad.vlp", "pad.vlp", "X.VLP" }));
     EXPECT_EQ (relative (folder, folders),
                juce::StringArray ({ ".Corvel-Other", ".hidden", "B", "B/C", "folder.vlp" }));
+    EXPECT_EQ (skipped, 1) << "the dangling link";
+
+    // A linked preset changes when the file it points at does.
+    const auto linkSignature =
+        PresetScanner::buildScanSignatures (inputsFor (folder).locations, { folder.path ("LinkedFile.vlp") }, {})[0];
+    EXPECT_EQ (linkSignature.size, folder.getRoot().getChildFile ("Pad.vlp").getSize());
 
     const auto entry = PresetScanner::makeEntry (inputsFor (folder).locations, folder.path ("Bass.Deep.vlp"), {});
     EXPECT_EQ (entry.name, "Bass.Deep");
@@ -150,6 +160,37 @@ TEST (PresetScannerWalk, SignaturesAndFolderEntries)
     EXPECT_EQ (entries[1].category, "C");
     EXPECT_EQ (entries[1].relativePath, "B/C");
     EXPECT_EQ (entries[2].bank, "B2");
+}
+
+TEST (PresetScannerConcurrency, FilesOfHostileSizeOrKindAreSkippedAndCounted)
+{
+    presettest::PresetTestFolder folder;
+    folder.writePreset ("B/Good.vlp");
+    const filetest::NamedPipe pipe (folder.getRoot().getChildFile ("B/Pipe.vlp"));
+    folder.writePreset ("B/Large.vlp", "Pad=\"" + juce::String::repeatedString ("x", 5 * 1024 * 1024) + "\"");
+
+    // 300 MB that take no room on disk.
+    const auto huge = folder.getRoot().getChildFile ("B/Huge.vlp");
+    ASSERT_TRUE (huge.create().wasOk());
+    ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), 300 * 1024 * 1024), 0);
+
+    corvel::PresetLibrary library (folder.getRoot().getChildFile ("Tessara.fav"), {});
+    library.setPresetRoot (folder.getRoot().getFullPathName());
+
+    corvel::PresetLibrary::BatchOutcome outcome;
+    EXPECT_TRUE (filetest::finishesWithin (
+        10000,
+        [&] { outcome = presettest::scanToEnd (library); },
+        [&] { pipe.releaseReaders(); }));
+    EXPECT_TRUE (outcome.finished);
+
+    juce::StringArray names;
+
+    for (const auto& entry : library.getEntries())
+        names.add (entry.name);
+
+    EXPECT_EQ (names, juce::StringArray ("Good"));
+    EXPECT_EQ (library.getSkippedFileCount(), 3);
 }
 
 TEST (PresetScannerConcurrency, SeventyPresetsArriveInBatchesOf32)

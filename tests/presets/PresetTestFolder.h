@@ -40,7 +40,7 @@ class PresetTestFolder
 {
 public:
     PresetTestFolder()
-        : root (juce::File::getSpecialLocation (juce::File::userHomeDirectory) // fresh for every test process
+        : root (juce::File::getSpecialLocation (juce::File::userHomeDirectory) // fresh for every test
                     .getNonexistentChildFile ("presets", {}, false))
     {
         root.createDirectory();

@@ -1,10 +1,12 @@
-// Every test runs in its own process with a fresh XDG_DATA_HOME (see TestMain.cpp), so
-// each starts on a "clean machine".
+// Every test gets a fresh XDG_DATA_HOME of its own (see TestMain.cpp), so each starts on
+// a "clean machine".
 
 #include "services/GlobalSettings.h"
 #include "services/Platform.h"
 #include "services/ProductInfo.h"
 #include "services/XmlFile.h"
+#include "support/ChildTestProcess.h"
+#include "support/FileTestSupport.h"
 #include "support/ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
@@ -264,8 +266,7 @@ TEST (GlobalSettings, AWriteThatRunsOutOfSpaceKeepsTheFileAsItWas)
 
     EXPECT_EQ (productFile.loadFileAsString(), product);
     EXPECT_EQ (makerFile.loadFileAsString(), maker);
-    EXPECT_FALSE (XmlFile::getStagingFile (productFile).exists());
-    EXPECT_FALSE (XmlFile::getStagingFile (makerFile).exists());
+    EXPECT_TRUE (filetest::stagingLeftovers (productFile.getParentDirectory()).isEmpty());
     EXPECT_EQ (GlobalSettings().getProductDouble (Keys::windowSize, 1.0), 1.5);
 }
 
@@ -283,4 +284,68 @@ TEST (GlobalSettings, HostileFileReadsAsEmptySettings)
         EXPECT_EQ (element.getNumAttributes(), 0);
         EXPECT_FALSE (settings.getMakerBool ("VL-LHMouse", false));
     }
+}
+
+TEST (GlobalSettings, TwoProcessesSavingAtOnceKeepEveryKey)
+{
+    constexpr int saves = 150;
+
+    if (const juce::String role = testsupport::childTestRole(); role.isNotEmpty())
+    {
+        // One instance writes the window size, the other the brightness, each its own way.
+        testsupport::waitForChildStartSignal();
+        const auto* key = role == "size" ? Keys::windowSize : Keys::brightness;
+        GlobalSettings settings;
+
+        for (int i = 1; i <= saves; ++i)
+        {
+            settings.loadProductSettings();
+            settings.setProductDouble (key, i);
+            ASSERT_TRUE (settings.saveProductSettings()) << "save " << i;
+        }
+
+        return;
+    }
+
+    {
+        GlobalSettings settings;
+        settings.loadProductSettings();
+        settings.setProductBool ("Untouched", true);
+        ASSERT_TRUE (settings.saveProductSettings());
+    }
+
+    testsupport::ChildTestProcess size ("size"), brightness ("brightness");
+    testsupport::startChildren();
+    EXPECT_TRUE (size.succeeded()) << size.getOutput();
+    EXPECT_TRUE (brightness.succeeded()) << brightness.getOutput();
+
+    GlobalSettings reader;
+    EXPECT_TRUE (reader.getProductBool ("Untouched", false));
+    EXPECT_EQ (reader.getProductDouble (Keys::windowSize, 0.0), saves);
+    EXPECT_EQ (reader.getProductDouble (Keys::brightness, 0.0), saves);
+    EXPECT_TRUE (filetest::stagingLeftovers (reader.getSettingsFolder()).isEmpty());
+}
+
+TEST (GlobalSettings, SettingsFilesOfHostileSizeOrKindAreNotRead)
+{
+    const auto file = GlobalSettings().getProductSettingsFile();
+
+    {
+        // A named pipe in the file's place: read at once as empty settings, not waited on.
+        const filetest::NamedPipe pipe (file);
+        double windowSize = 0.0;
+
+        EXPECT_TRUE (filetest::finishesWithin (
+            5000,
+            [&] { windowSize = GlobalSettings().getProductDouble (Keys::windowSize, 1.0); },
+            [&] { pipe.releaseReaders(); }));
+        EXPECT_EQ (windowSize, 1.0);
+        ASSERT_TRUE (file.deleteFile());
+    }
+
+    // A file far larger than any settings file is not read, even when it is XML.
+    writeText (file,
+               "<Tessara_GLOBAL_SETTINGS WindowSize=\"1.5\" Pad=\""
+                   + juce::String::repeatedString ("x", 5 * 1024 * 1024) + "\"/>");
+    EXPECT_EQ (GlobalSettings().getProductDouble (Keys::windowSize, 1.0), 1.0);
 }

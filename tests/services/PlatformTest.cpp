@@ -1,7 +1,9 @@
 // The Linux forms of the operating-system services: data home and the desktop trash.
-// Every test runs in its own process with a fresh HOME and XDG_DATA_HOME.
+// Every test gets a fresh HOME and XDG_DATA_HOME of its own.
 
 #include "services/Platform.h"
+#include "support/FileTestSupport.h"
+#include "support/ScopedTmpfs.h"
 
 #include <gtest/gtest.h>
 
@@ -44,4 +46,43 @@ TEST (Platform, TrashKeepsARecordFromWhichTheFileCanBeRestored)
     EXPECT_EQ (Platform::getTrashFolder().getChildFile ("files/" + file.getFileName()).loadFileAsString(), "first");
 
     EXPECT_TRUE (Platform::moveToTrash (file).failed()); // nothing left to move
+}
+
+TEST (Platform, TrashOnAnotherFileSystemGetsACompleteCopyOrNothing)
+{
+    // The trash on a small disk of its own: a move there is a copy and a delete.
+    ScopedTmpfs trashDisk (Platform::getTrashFolder(), 1024 * 1024);
+
+    if (! trashDisk.isMounted())
+        GTEST_SKIP() << trashDisk.getProblem().toStdString();
+
+    const auto file = Platform::getSharedDocumentsFolder().getChildFile ("Presets/Big.vlp");
+    const auto content = filetest::randomBytes (60110);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithData (content.getData(), content.getSize()));
+    ASSERT_TRUE (file.setLastModificationTime (juce::Time (2021, 5, 15, 10, 30)));
+
+    ASSERT_TRUE (Platform::moveToTrash (file).wasOk());
+    EXPECT_FALSE (file.exists());
+    const auto trashed = Platform::getTrashFolder().getChildFile ("files/Big.vlp");
+    EXPECT_EQ (filetest::fileBytes (trashed), content);
+    EXPECT_EQ (trashed.getLastModificationTime(), juce::Time (2021, 5, 15, 10, 30));
+
+    // With no room for the whole file, the file stays where it was and nothing of it is
+    // left in the trash.
+    ASSERT_TRUE (file.replaceWithData (content.getData(), content.getSize()));
+    ASSERT_TRUE (trashDisk.fillUntilFree (20 * 1024));
+
+    const auto result = Platform::moveToTrash (file);
+    EXPECT_TRUE (result.failed());
+    EXPECT_EQ (result.getErrorMessage(), "\"Big.vlp\" could not be moved to the trash");
+    EXPECT_EQ (filetest::fileBytes (file), content);
+
+    juce::StringArray inTrash;
+
+    for (const auto& child : juce::RangedDirectoryIterator (Platform::getTrashFolder(), true))
+        inTrash.add (child.getFile().getRelativePathFrom (Platform::getTrashFolder()));
+
+    inTrash.sort (false);
+    EXPECT_EQ (inTrash, juce::StringArray ({ "files/Big.vlp", "filler", "info/Big.vlp.trashinfo" }));
 }

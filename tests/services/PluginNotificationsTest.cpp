@@ -1,4 +1,5 @@
 #include "LocalHttpServer.h"
+#include "support/FileTestSupport.h"
 #include "support/ScopedFileSizeLimit.h"
 
 #include "engine/TessaraAudioProcessor.h"
@@ -9,6 +10,9 @@
 #include "services/ProductInfo.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using corvel::PluginNotifications;
 namespace Texts = corvel::NotificationTexts;
@@ -344,6 +348,58 @@ TEST_F (PluginNotificationsConcurrency, DownloadCutShortByAFullDiskKeepsTheOldCa
 
     EXPECT_EQ (service.getLastError(), Texts::cacheWriteText);
     EXPECT_EQ (fileBytes (getCacheFile()), before);
+    EXPECT_EQ (getCacheFile().getParentDirectory().findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
+}
+
+TEST_F (PluginNotificationsConcurrency, TwoInstancesDownloadingAtOnceKeepACompleteCache)
+{
+    // A document large enough that two writes of it overlap.
+    const auto document =
+        noticeDocument ("2.1.0", "update-210")
+            .replace ("<ignored/>", "<ignored pad=\"" + juce::String::repeatedString ("x", 30000) + "\"/>");
+    LocalHttpServer server (LocalHttpServer::Mode::document, document);
+    writeCache (document, 40.0); // an earlier download's
+
+    std::atomic<bool> downloading { true };
+    std::atomic<int> failedDownloads { 0 }, missingNotices { 0 }, badReads { 0 };
+
+    const auto downloadRepeatedly = [&]
+    {
+        for (int i = 0; i < 25; ++i)
+        {
+            PluginNotifications service (Texts::productId, server.getBaseAddress());
+            checkAndWait (service);
+
+            if (service.getLastError().isNotEmpty())
+                ++failedDownloads;
+
+            if (service.getLatestNotifications().size() != 1)
+                ++missingNotices;
+        }
+    };
+
+    std::thread reader (
+        [&]
+        {
+            while (downloading)
+            {
+                int unread = 0;
+
+                if (getCacheFile().existsAsFile()
+                    && PluginNotifications::readNotices (filetest::readToEnd (getCacheFile()), {}, unread).size() != 1)
+                    ++badReads;
+            }
+        });
+
+    std::thread first (downloadRepeatedly), second (downloadRepeatedly);
+    first.join();
+    second.join();
+    downloading = false;
+    reader.join();
+
+    EXPECT_EQ (failedDownloads, 0);
+    EXPECT_EQ (missingNotices, 0);
+    EXPECT_EQ (badReads, 0);
     EXPECT_EQ (getCacheFile().getParentDirectory().findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
 }
 
