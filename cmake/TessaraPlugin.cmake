@@ -1,11 +1,14 @@
 # The plug-in. juce_add_plugin makes "Tessara", a static library holding all of our
 # code and the JUCE modules; the VST3 and VST2 targets, the tests and the benchmarks
-# all link that one library, so JUCE is compiled once per configuration.
+# all link that one library, so JUCE is compiled once per configuration. The version is
+# the project's; the code reads it as JucePlugin_VersionString.
 
 juce_add_plugin (Tessara
     PRODUCT_NAME "Tessara"
-    VERSION 2.0.0
+    VERSION ${PROJECT_VERSION}
     COMPANY_NAME "Velmora"
+    COMPANY_WEBSITE "https://www.velmora.com"
+    COMPANY_EMAIL "support@velmora.com"
     PLUGIN_MANUFACTURER_CODE Vlmr
     PLUGIN_CODE Essa
     FORMATS VST3 VST

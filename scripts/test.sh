@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds and runs every test configuration:
-#   1. the tests, the host test and a short benchmark run (RelWithDebInfo);
+#   1. the tests, the host test, a short benchmark run and the plug-in validator
+#      pluginval at its strictest on the VST3 (RelWithDebInfo);
 #   2. the tests with AddressSanitizer and UndefinedBehaviorSanitizer (Debug);
 #   3. the threading tests with ThreadSanitizer;
 #   4. the libFuzzer targets for a bounded time (clang).
 # TESSARA_TEST_CONFIGS picks configurations (default "main asan tsan fuzz"); TESSARA_JOBS
-# limits parallel build and test jobs (default: all cores).
+# limits parallel build and test jobs (default: all cores). pluginval is built from the
+# shared tools folder that holds its sources and build-pluginval.sh: TESSARA_PLUGINVAL_TOOLS,
+# else ../shared/tools beside the checkout, else /work/shared/tools; without one the main
+# configuration fails.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -41,16 +45,71 @@ run_ctest() {
         --repeat until-pass:3 "$@"
 }
 
+# Builds pluginval into the build root (incrementally, with ccache, like the rest) and
+# prints its path.
+build_pluginval() {
+    local tools="" candidate candidates=("$root/../shared/tools" /work/shared/tools)
+    if [ -n "${TESSARA_PLUGINVAL_TOOLS:-}" ]; then
+        candidates=("$TESSARA_PLUGINVAL_TOOLS")
+    fi
+
+    for candidate in "${candidates[@]}"; do
+        if [ -x "$candidate/build-pluginval.sh" ] && [ -d "$candidate/pluginval" ]; then
+            tools="$candidate"
+            break
+        fi
+    done
+
+    if [ -z "$tools" ]; then
+        echo "error: pluginval's sources are missing: no build-pluginval.sh and pluginval/ in" \
+            "${candidates[*]} (TESSARA_PLUGINVAL_TOOLS names the folder that holds them)" >&2
+        return 1
+    fi
+
+    # The build script runs as many jobs as nproc says, and nproc honours OMP_NUM_THREADS.
+    # It prints the binary's path last.
+    local output
+    if ! output="$(OMP_NUM_THREADS="$jobs" CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache \
+        "$tools/build-pluginval.sh" "$builds/pluginval")"; then
+        echo "error: pluginval did not build; see $builds/pluginval (cmake --build $builds/pluginval)" >&2
+        return 1
+    fi
+    tail -n 1 <<<"$output"
+}
+
+# Validates a plug-in at strictness 10 with its editor tests, under the virtual display
+# with its window manager, in a fresh home whose maker-wide settings switch the notice
+# download off (as the tests do).
+run_pluginval() {
+    local pluginval="$1" plugin="$2" home status=0
+    home="$(mktemp -d "${TMPDIR:-/tmp}/tessara-pluginval-XXXXXX")"
+    mkdir -p "$home/.local/share/Velmora/Settings"
+    printf '<?xml version="1.0" encoding="UTF-8"?>\r\n\r\n<VELMORA_GLOBAL_SETTINGS VL-pn1="0"/>\r\n' \
+        >"$home/.local/share/Velmora/Settings/Velmora.vls"
+
+    HOME="$home" XDG_DATA_HOME="$home/.local/share" "$root/scripts/with-display.sh" \
+        timeout 900 "$pluginval" --strictness-level 10 --validate-in-process --validate "$plugin" || status=$?
+    rm -rf "$home"
+
+    if [ "$status" -ne 0 ]; then
+        echo "error: pluginval failed on $plugin (exit status $status)" >&2
+        return 1
+    fi
+}
+
 for config in $configs; do
     echo "=== $config ==="
     case "$config" in
         main)
             configure_and_build "$builds/ci-main" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
                 -DTESSARA_BUILD_TESTS=ON -DTESSARA_BUILD_BENCHMARKS=ON
+            pluginval="$(build_pluginval)"
             run_ctest "$builds/ci-main"
             if [ -x "$builds/ci-main/tessara_benchmarks" ]; then
                 "$root/scripts/with-display.sh" "$builds/ci-main/tessara_benchmarks" --benchmark_min_time=0.05
             fi
+            echo "--- pluginval"
+            run_pluginval "$pluginval" "$builds/ci-main/Tessara_artefacts/RelWithDebInfo/VST3/Tessara.vst3"
             ;;
         asan)
             configure_and_build "$builds/ci-asan" -DCMAKE_BUILD_TYPE=Debug -DTESSARA_BUILD_TESTS=ON \

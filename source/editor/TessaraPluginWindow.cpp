@@ -1696,10 +1696,7 @@ void TessaraPluginWindow::graphicsSettingChanged()
 void TessaraPluginWindow::chooseWindowScale (double scale)
 {
     processor.setDesignScale (scale);
-    editor.setBounds (editor.getX(),
-                      editor.getY(),
-                      (int) (scale * TessaraProcessorEditor::designWidth),
-                      (int) (scale * TessaraProcessorEditor::designHeight));
+    editor.setBounds (TessaraProcessorEditor::getSizeForScale (scale).withPosition (editor.getPosition()));
     TessaraProcessorEditor::saveEditorSettings (processor);
 }
 

@@ -5,6 +5,12 @@
 #include "services/ProductInfo.h"
 #include "uikit/RoundedResizeGrip.h"
 
+namespace
+{
+/** The framework's own maximum of an unlimited constrainer. */
+constexpr int noSizeLimit = 0x3fffffff;
+} // namespace
+
 TessaraProcessorEditor::TessaraProcessorEditor (TessaraAudioProcessor& p)
     : juce::AudioProcessorEditor (p)
     , processor (&p)
@@ -12,11 +18,20 @@ TessaraProcessorEditor::TessaraProcessorEditor (TessaraAudioProcessor& p)
     setLookAndFeel (processor->getCorvelLookAndFeel());
 
     setResizable (true, true);
-    setResizeLimits (designWidth / 2, designHeight / 2, designWidth * 2, designHeight * 2);
-    getConstrainer()->setFixedAspectRatio ((double) designWidth / (double) designHeight);
 
-    const auto scale = processor->getDesignScale();
-    setSize ((int) (scale * designWidth), (int) (scale * designHeight));
+    // A window manager that tiles, maximises or full-screens windows insists on its own
+    // size, and a host that is answered with any other size asks again, for ever. So the
+    // host is given only the minimum, and resized() fits the design into whatever comes.
+    setResizeLimits (minimumWidth, minimumHeight, noSizeLimit, noSizeLimit);
+
+    gripConstrainer.setSizeLimits (minimumWidth,
+                                   minimumHeight,
+                                   (int) (designWidth * maximumScale),
+                                   (int) (designHeight * maximumScale));
+    gripConstrainer.setFixedAspectRatio ((double) designWidth / (double) designHeight);
+
+    const auto size = getSizeForScale (processor->getDesignScale());
+    setSize (size.getWidth(), size.getHeight());
     setOpaque (true);
 
     window = std::make_unique<TessaraPluginWindow> (*processor, *this);
@@ -27,7 +42,7 @@ TessaraProcessorEditor::TessaraProcessorEditor (TessaraAudioProcessor& p)
     // The framework's own corner is 18 x 18 and comes back after every resize; the
     // editor's grip is larger and placed here instead.
     setResizable (true, false);
-    grip = std::make_unique<RoundedResizeGrip> (this, getConstrainer());
+    grip = std::make_unique<RoundedResizeGrip> (this, &gripConstrainer);
     addAndMakeVisible (*grip);
     grip->setAlwaysOnTop (true);
     placeGrip();
@@ -71,17 +86,42 @@ void TessaraProcessorEditor::resized()
     if (window == nullptr)
         return;
 
-    const auto scale = juce::jlimit (0.5, 2.0, (double) getWidth() / designWidth);
-    processor->setDesignScale (scale);
+    // A size made for the current scale shows exactly that scale, so that the pixels lost
+    // to truncation never shrink it from one opening to the next.
+    const auto current = processor->getDesignScale();
+    const auto scale = getLocalBounds() == getSizeForScale (current)
+                           ? juce::jlimit (minimumScale, maximumScale, current)
+                           : getScaleToFit (getWidth(), getHeight());
 
-    window->setTransform (juce::AffineTransform::scale ((float) scale));
+    const auto left = juce::roundToInt ((getWidth() - designWidth * scale) / 2.0);
+    const auto top = juce::roundToInt ((getHeight() - designHeight * scale) / 2.0);
+    window->setTransform (juce::AffineTransform::scale ((float) scale).translated ((float) left, (float) top));
     window->setBounds (0, 0, designWidth, designHeight);
 
     placeGrip();
 
+    // A window manager may give the window a tiny size for a moment (when it first maps
+    // it, say): that is shown, but it is not the user's scale.
+    if (getWidth() < minimumWidth || getHeight() < minimumHeight)
+        return;
+
+    processor->setDesignScale (scale);
+
     // Only the first of a burst of resizes starts the timer, so the save follows it.
     if (! isTimerRunning())
         startTimer (saveDelayMs);
+}
+
+double TessaraProcessorEditor::getScaleToFit (int width, int height) noexcept
+{
+    return juce::jlimit (minimumScale,
+                         maximumScale,
+                         juce::jmin ((double) width / designWidth, (double) height / designHeight));
+}
+
+juce::Rectangle<int> TessaraProcessorEditor::getSizeForScale (double scale) noexcept
+{
+    return { (int) (scale * designWidth), (int) (scale * designHeight) };
 }
 
 void TessaraProcessorEditor::timerCallback()

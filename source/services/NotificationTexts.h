@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ProductInfo.h"
+
 #include <string>
 
 /**
@@ -21,7 +23,7 @@ inline constexpr const char* versionAttribute = "version";
 inline constexpr const char* idAttribute = "id";
 
 /** The version this build is; a notice advertising a newer one is an update notice. */
-inline constexpr const char* currentVersion = "2.0.0";
+inline constexpr const char* currentVersion = ProductInfo::version;
 
 /** A notice id holding this word counts as unread. */
 inline constexpr const char* unreadWord = "update";

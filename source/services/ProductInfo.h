@@ -5,7 +5,8 @@ namespace ProductInfo
 {
 inline constexpr const char* productName = "Tessara";
 inline constexpr const char* makerName = "Velmora";
-inline constexpr const char* version = "2.0.0";
+/** The project's version, as the build gives it to every format. */
+inline constexpr const char* version = JucePlugin_VersionString;
 
 /** The four-character build identifier shown after the version. */
 inline constexpr const char* buildIdentifier = "T2A7";

@@ -1,5 +1,6 @@
-// The editor shell: its size from the stored design scale, limits and aspect ratio,
-// the resize grip with its double-click reset, and the delayed settings write.
+// The editor shell: its size from the stored design scale, host sizes with the design
+// fitted and centred, the resize grip with its limits and double-click reset, and the
+// delayed settings write.
 
 #include "services/GlobalSettings.h"
 #include "services/ProductInfo.h"
@@ -57,30 +58,141 @@ TEST (EditorShell, OpensAtTheStoredScale)
     }
 }
 
-TEST (EditorShell, HostSizesAreKeptWithinLimitsAndAspect)
+TEST (EditorShell, HostSizesAreKeptAndTheDesignFitsCentred)
 {
     wintest::EditorFixture fixture;
     auto& editor = *fixture.editor;
+    auto& window = fixture.window();
 
-    resizeByHost (editor, 2200, 1200);
-    EXPECT_EQ (fixture.processor.getDesignScale(), 2.0);
+    struct Case
+    {
+        int width, height;
+        double scale;
+    };
+
+    // As the VST3 wrapper passes on a host's size: straight to the editor's bounds.
+    for (const auto& c : { Case { 1280, 1024, 1280.0 / 1100.0 },
+                           Case { 1920, 1050, 1920.0 / 1100.0 },
+                           Case { 2560, 1440, 2.0 },
+                           Case { 960, 1040, 960.0 / 1100.0 },
+                           Case { 1000, 900, 1000.0 / 1100.0 },
+                           Case { 1300, 600, 1.0 },
+                           Case { 990, 700, 0.9 },
+                           Case { 3000, 1636, 2.0 },
+                           Case { 1100, 600, 1.0 },
+                           Case { 700, 300, 0.5 } })
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        editor.setSize (c.width, c.height);
+        EXPECT_EQ (editor.getWidth(), c.width);
+        EXPECT_EQ (editor.getHeight(), c.height);
+        EXPECT_DOUBLE_EQ (fixture.processor.getDesignScale(), c.scale);
+
+        // The design, scaled as a whole, in the middle of the editor.
+        const auto shown = editor.getLocalArea (&window, window.getLocalBounds().toFloat());
+        EXPECT_NEAR (shown.getWidth(), 1100.0 * c.scale, 0.01);
+        EXPECT_NEAR (shown.getHeight(), 600.0 * c.scale, 0.01);
+        EXPECT_NEAR (shown.getCentreX(), c.width / 2.0, 0.5);
+        EXPECT_NEAR (shown.getCentreY(), c.height / 2.0, 0.5);
+    }
+
+    // The constrainer the host reads keeps the minimum only.
+    auto* constrainer = editor.getConstrainer();
+    EXPECT_EQ (constrainer->getMinimumWidth(), 550);
+    EXPECT_EQ (constrainer->getMinimumHeight(), 300);
+    EXPECT_EQ (constrainer->getFixedAspectRatio(), 0.0);
 
     resizeByHost (editor, 3000, 1636);
-    EXPECT_EQ (editor.getWidth(), 2200);
-    EXPECT_EQ (editor.getHeight(), 1200);
-    EXPECT_EQ (fixture.processor.getDesignScale(), 2.0);
-
+    EXPECT_EQ (editor.getLocalBounds(), juce::Rectangle<int> (3000, 1636));
     resizeByHost (editor, 100, 50);
-    EXPECT_EQ (editor.getWidth(), 550);
-    EXPECT_EQ (editor.getHeight(), 300);
+    EXPECT_EQ (editor.getLocalBounds(), juce::Rectangle<int> (550, 300));
     EXPECT_EQ (fixture.processor.getDesignScale(), 0.5);
+}
 
-    resizeByHost (editor, 990, 700);
-    EXPECT_EQ (editor.getHeight(), juce::roundToInt (editor.getWidth() * 600.0 / 1100.0));
+TEST (EditorShell, AReopenedEditorShowsTheScaleItWasClosedAt)
+{
+    TessaraAudioProcessor processor;
 
-    // A size set past the constrainer still gives a scale within 0.5..2.0.
-    editor.setSize (4000, 2000);
-    EXPECT_EQ (fixture.processor.getDesignScale(), 2.0);
+    for (const auto size : { juce::Point<int> (1280, 1024), juce::Point<int> (1234, 673), juce::Point<int> (560, 305) })
+    {
+        double shown = 0.0;
+        {
+            TessaraProcessorEditor editor (processor);
+            editor.setSize (size.x, size.y);
+            shown = processor.getDesignScale();
+        }
+
+        // Opened and closed again and again, the whole pixels of the size never wear the scale down.
+        for (int i = 0; i < 3; ++i)
+        {
+            TessaraProcessorEditor reopened (processor);
+            EXPECT_EQ (processor.getDesignScale(), shown) << size.toString();
+            EXPECT_EQ (reopened.getWindow()->getTransform(), juce::AffineTransform::scale ((float) shown));
+        }
+    }
+}
+
+TEST (EditorShell, ATinySizeFromAWindowManagerIsShownButNotKept)
+{
+    TessaraAudioProcessor processor;
+    processor.setDesignScale (1.25);
+    {
+        TessaraProcessorEditor editor (processor);
+        ASSERT_TRUE (uitest::pumpUntil ([&] { return ! editor.isTimerRunning(); }, 2500));
+
+        // As the VST3 wrapper passes on its own window's size, with no constrainer between.
+        editor.setSize (128, 128);
+        EXPECT_EQ (editor.getWindow()->getTransform().getScaleFactor(), 0.5f);
+        EXPECT_EQ (processor.getDesignScale(), 1.25);
+        EXPECT_FALSE (editor.isTimerRunning());
+    }
+
+    TessaraProcessorEditor reopened (processor);
+    EXPECT_EQ (reopened.getWidth(), 1375);
+    EXPECT_EQ (reopened.getHeight(), 750);
+}
+
+TEST (EditorShell, GripDragsKeepTheAspectRatioAndTheScaleLimits)
+{
+    wintest::EditorFixture fixture;
+    auto& editor = *fixture.editor;
+    juce::Component& grip = *editor.getResizeGrip(); // the mouse reaches it as any component
+
+    struct Case
+    {
+        int startWidth, startHeight, dragX, dragY;
+    };
+
+    // From the design size and from a window manager's size off the aspect ratio.
+    for (const auto& c : { Case { 1100, 600, 330, 180 },
+                           Case { 1100, 600, 500, 0 },
+                           Case { 1100, 600, 0, -200 },
+                           Case { 1100, 600, 3000, 3000 },
+                           Case { 1100, 600, -900, -900 },
+                           Case { 1280, 1024, 20, 20 },
+                           Case { 2560, 1440, 0, 0 } })
+    {
+        SCOPED_TRACE (juce::String (c.startWidth) + " x " + juce::String (c.startHeight) + " dragged "
+                      + juce::String (c.dragX) + ", " + juce::String (c.dragY));
+        editor.setSize (c.startWidth, c.startHeight);
+
+        const juce::Point<float> press (20.0f, 15.0f);
+        const auto modifiers = juce::ModifierKeys::leftButtonModifier;
+        grip.mouseDown (uitest::mouseEvent (grip, press, modifiers, 1));
+        grip.mouseDrag (uitest::mouseEvent (grip,
+                                            press + juce::Point<float> ((float) c.dragX, (float) c.dragY),
+                                            modifiers,
+                                            1,
+                                            press));
+        grip.mouseUp (uitest::mouseEvent (grip, press, {}, 1));
+
+        const auto w = editor.getWidth();
+        const auto h = editor.getHeight();
+        EXPECT_GE (w, 550);
+        EXPECT_LE (w, 2200);
+        EXPECT_NEAR (h, w * 600.0 / 1100.0, 1.0);
+        EXPECT_NEAR (fixture.processor.getDesignScale(), w / 1100.0, 2.0 / 600.0);
+    }
 }
 
 TEST (EditorShell, GripIsTheOnlyResizeCornerAndSitsBottomRight)

@@ -3,6 +3,9 @@
 #include "host/HostedPlugin.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_processors/format_types/VST3_SDK/pluginterfaces/base/ipluginbase.h>
+
+#include <dlfcn.h>
 
 TEST (HostTest, ScanFindsOneEffectWithItsIdentity)
 {
@@ -23,6 +26,35 @@ TEST (HostTest, ScanFindsOneEffectWithItsIdentity)
     EXPECT_TRUE (d.category.contains ("Modulation"));
     EXPECT_EQ (d.numInputChannels, 2);
     EXPECT_EQ (d.numOutputChannels, 2);
+}
+
+TEST (HostTest, FactoryGivesTheMakersAddresses)
+{
+    // As a host reads the module before it lists its classes.
+    const auto library = HostedPlugin::getBundle().getChildFile ("Contents/x86_64-linux/Tessara.so");
+    auto* handle = ::dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE (handle, nullptr) << ::dlerror();
+
+    using ModuleEntry = bool (*) (void*);
+    using ModuleExit = bool (*)();
+    using GetFactory = Steinberg::IPluginFactory* (*) ();
+    const auto entry = reinterpret_cast<ModuleEntry> (::dlsym (handle, "ModuleEntry"));
+    const auto exit = reinterpret_cast<ModuleExit> (::dlsym (handle, "ModuleExit"));
+    const auto getFactory = reinterpret_cast<GetFactory> (::dlsym (handle, "GetPluginFactory"));
+    ASSERT_TRUE (entry != nullptr && exit != nullptr && getFactory != nullptr);
+    ASSERT_TRUE (entry (handle));
+
+    auto* factory = getFactory();
+    ASSERT_NE (factory, nullptr);
+    Steinberg::PFactoryInfo info;
+    EXPECT_EQ (factory->getFactoryInfo (&info), Steinberg::kResultOk);
+    EXPECT_STREQ (info.vendor, "Velmora");
+    EXPECT_STREQ (info.url, "https://www.velmora.com");
+    EXPECT_STREQ (info.email, "support@velmora.com");
+    factory->release();
+
+    exit();
+    ::dlclose (handle);
 }
 
 TEST (HostTest, ShowsThirtyNineParametersWithNamesAndDefaults)

@@ -1,5 +1,7 @@
 // The VST2 library as a VST2 host sees it: entry point, identity and parameters.
 
+#include "host/HostedPlugin.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -70,5 +72,27 @@ TEST (Vst2HostTest, EntryPointGivesTheEffect)
     effect->setParameter (effect, 33, 0.25f);
     EXPECT_NEAR (effect->getParameter (effect, 33), 0.25f, 1.0e-6f);
 
+    effect->dispatcher (effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
+TEST (Vst2HostTest, ReportsTheVersionTheVst3Reports)
+{
+    const auto vst3 = HostedPlugin::describe();
+    ASSERT_NE (vst3, nullptr);
+
+    Vst2Library library;
+    ASSERT_NE (library.handle, nullptr) << ::dlerror();
+    auto* effect = library.entryPoint() (hostCallback);
+    ASSERT_NE (effect, nullptr);
+
+    // A scanner reads the vendor version as a number, one byte each for major, minor and
+    // bug-fix, and may ask before it opens the effect.
+    const auto asText = [] (t_fstPtrInt v)
+    { return juce::String ((v >> 16) & 0xff) + "." + juce::String ((v >> 8) & 0xff) + "." + juce::String (v & 0xff); };
+
+    EXPECT_EQ (asText (effect->dispatcher (effect, effGetVendorVersion, 0, 0, nullptr, 0.0f)), vst3->version);
+    effect->dispatcher (effect, effOpen, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ (asText (effect->dispatcher (effect, effGetVendorVersion, 0, 0, nullptr, 0.0f)), vst3->version);
+    EXPECT_EQ (asText (effect->version), vst3->version);
     effect->dispatcher (effect, effClose, 0, 0, nullptr, 0.0f);
 }
