@@ -1,6 +1,7 @@
 // Entry point of every unit-test binary: each run gets a fresh HOME and XDG_DATA_HOME
 // so that no test reads or writes real user data, JUCE's message manager exists for
-// the whole run, and no processor reaches the network.
+// the whole run, and no processor reaches the network. Every test starts on an empty
+// HOME, whether CTest runs it in a process of its own or the whole binary runs at once.
 
 #include "services/PluginNotifications.h"
 
@@ -23,6 +24,28 @@ int ignoreXErrors (Display*, XErrorEvent*)
 {
     return 0;
 }
+
+/** Empties HOME before each test, so that no test sees the settings or presets an
+    earlier test of the same process wrote. */
+class FreshHomeForEachTest : public ::testing::EmptyTestEventListener
+{
+public:
+    explicit FreshHomeForEachTest (juce::File homeFolder)
+        : home (std::move (homeFolder))
+    {
+    }
+
+    void OnTestStart (const ::testing::TestInfo&) override
+    {
+        for (const auto& entry : home.findChildFiles (juce::File::findFilesAndDirectories, false))
+            entry.deleteRecursively();
+
+        home.getChildFile (".local/share").createDirectory();
+    }
+
+private:
+    juce::File home;
+};
 } // namespace
 
 int main (int argc, char** argv)
@@ -45,6 +68,7 @@ int main (int argc, char** argv)
     ::setenv ("NO_PROXY", "127.0.0.1,localhost", 1);
 
     ::testing::InitGoogleTest (&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append (new FreshHomeForEachTest (home));
 
     int result = 0;
     {

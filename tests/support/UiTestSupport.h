@@ -1,8 +1,11 @@
 #pragma once
 
 // Helpers for widget tests: pumping the message loop, synthetic mouse and wheel events,
-// popup menus and alert windows shown for real (under the virtual X server), and a
-// window with a stand-in peer for keyboard-focus tests.
+// popup menus and alert windows shown for real (under the virtual X server), a window
+// with a stand-in peer for keyboard-focus tests, and a window on the display for tests
+// with real input.
+
+#include "support/RealInput.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -200,4 +203,51 @@ private:
         juce::Rectangle<int> bounds;
     };
 };
+
+/**
+    A top-level window on the X display for tests with real input (RealInput). The
+    window manager leaves it alone, so it keeps its place and size; real pointer events
+    reach whatever lies under the pointer in it, and it can hold the keyboard focus.
+
+    The pointer and the focus belong to the whole display: tests that use this window
+    have suite names starting with "Live", and CTest runs them one at a time.
+*/
+class LiveWindow : public juce::Component
+{
+public:
+    explicit LiveWindow (juce::Rectangle<int> bounds)
+    {
+        setOpaque (true);
+        setBounds (bounds);
+        addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        setVisible (true);
+        toFront (false);
+    }
+
+    ~LiveWindow() override { removeFromDesktop(); }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xFF303438)); }
+};
+
+/** Moves the real pointer to a point of a component (in its own coordinates) and waits
+    until the component knows the mouse is over it. */
+inline bool movePointerTo (RealInput& input, juce::Component& target, juce::Point<int> position)
+{
+    const auto screen = target.localPointToGlobal (position);
+    input.moveTo (screen.x, screen.y);
+    return pumpUntil (
+        [&] { return target.isMouseOver (true) && target.getMouseXYRelative().getDistanceFrom (position) <= 1; },
+        3000);
+}
+
+/** A real click (press and release of an X button) at a point of a component. */
+inline bool clickAt (RealInput& input, juce::Component& target, juce::Point<int> position, unsigned int button = 1)
+{
+    if (! movePointerTo (input, target, position))
+        return false;
+
+    input.click (button);
+    pump();
+    return true;
+}
 } // namespace uitest
