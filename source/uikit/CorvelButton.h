@@ -77,6 +77,9 @@ public:
     /** True from a push button's release until its down image goes. */
     bool isReleasePending() const { return isTimerRunning(); }
 
+    /** How long the down image stays after the release now pending (0 when none is). */
+    int getReleaseDelayMs() const { return isTimerRunning() ? getTimerInterval() : 0; }
+
     static constexpr int pushReleaseMs = 80;
 
     //==============================================================================
