@@ -316,6 +316,10 @@ void CorvelKnob::refreshFromParameter()
 
 void CorvelKnob::updateValueText()
 {
+    // Setting a label's text closes its open editor and throws away what was typed.
+    if (valueLabel.isBeingEdited())
+        return;
+
     valueLabel.setText (getTextFromValue (getValue()), juce::dontSendNotification);
 }
 

@@ -71,7 +71,7 @@ public:
     /** Takes the parameter's value (not while the mouse is pressed on the knob). */
     void refreshFromParameter();
 
-    /** The value label shows the current value's text. */
+    /** The value label shows the current value's text, unless a value is being typed into it. */
     void updateValueText();
     void clearEditingFlag();
 

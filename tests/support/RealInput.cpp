@@ -115,4 +115,18 @@ void RealInput::type (const char* text)
         }
     }
 }
+
+void RealInput::wake (unsigned long window)
+{
+    if (display == nullptr || window == 0)
+        return;
+
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = (Window) window;
+    event.xclient.message_type = XInternAtom (display, "TESSARA_TEST_WAKE", False);
+    event.xclient.format = 32;
+    XSendEvent (display, (Window) window, False, NoEventMask, &event);
+    XFlush (display);
+}
 } // namespace uitest

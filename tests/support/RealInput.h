@@ -42,6 +42,9 @@ public:
     /** Types text made of letters, digits, '.', '-' and spaces. */
     void type (const char* text);
 
+    /** Sends a window an event of no meaning, so that its client reads what waits for it. */
+    void wake (unsigned long window);
+
 private:
     void fakeButton (unsigned int button, bool down);
 

@@ -28,6 +28,22 @@ inline void PrintTo (const Rectangle<int>& r, std::ostream* os)
 
 namespace uitest
 {
+/** Runs before each short turn of the message loop while it is set (see LiveWindow). */
+inline std::function<void()>& beforeEachTurn()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+/** One short turn of the message loop. */
+inline void turnMessageLoop (int ms)
+{
+    if (beforeEachTurn() != nullptr)
+        beforeEachTurn()();
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
 /** Runs the message loop until condition holds or timeoutMs pass; returns the condition.
     The time-out is generous: a loaded machine running many test processes at once can
     take far longer than usual to deliver a message. */
@@ -40,7 +56,7 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 1
         if (juce::Time::getMillisecondCounter() > end)
             return false;
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        turnMessageLoop (5);
     }
 
     return true;
@@ -49,7 +65,11 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 1
 /** Runs the message loop for ms milliseconds. */
 inline void pump (int ms = 30)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+
+    do
+        turnMessageLoop (juce::jmin (5, ms));
+    while (juce::Time::getMillisecondCounter() < end);
 }
 
 /** A mouse event on target at position (in target's coordinates), of a gesture whose
@@ -222,32 +242,80 @@ public:
         addToDesktop (juce::ComponentPeer::windowIsTemporary);
         setVisible (true);
         toFront (false);
+
+        // JUCE reads X events only when its connection has news. Asking the server for the
+        // pointer (as menus and modifier checks do) takes events already sent into Xlib's
+        // queue, where they wait for the next event to come in: test input comes all at
+        // once, not in a hand's steady stream, so the message loop wakes JUCE each turn.
+        const auto window = (unsigned long) (juce::pointer_sized_uint) getPeer()->getNativeHandle();
+        beforeEachTurn() = [this, window] { waker.wake (window); };
     }
 
-    ~LiveWindow() override { removeFromDesktop(); }
+    ~LiveWindow() override
+    {
+        beforeEachTurn() = nullptr;
+        removeFromDesktop();
+    }
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xFF303438)); }
+
+private:
+    RealInput waker;
 };
 
 /** Moves the real pointer to a point of a component (in its own coordinates) and waits
-    until the component knows the mouse is over it. */
+    until the component has had the move. */
 inline bool movePointerTo (RealInput& input, juce::Component& target, juce::Point<int> position)
 {
+    struct MoveWatcher : public juce::MouseListener
+    {
+        void mouseMove (const juce::MouseEvent& e) override { last = e.getScreenPosition(); }
+        void mouseEnter (const juce::MouseEvent& e) override { last = e.getScreenPosition(); }
+        void mouseDrag (const juce::MouseEvent& e) override { last = e.getScreenPosition(); }
+        juce::Point<int> last { -1, -1 };
+    };
+
+    MoveWatcher watcher;
+    target.addMouseListener (&watcher, true);
+
+    // A step aside first, so that there is a move even when the pointer is there already.
     const auto screen = target.localPointToGlobal (position);
+    input.moveTo (screen.x + 1, screen.y);
     input.moveTo (screen.x, screen.y);
-    return pumpUntil (
-        [&] { return target.isMouseOver (true) && target.getMouseXYRelative().getDistanceFrom (position) <= 1; },
-        3000);
+    const auto arrived = pumpUntil ([&] { return watcher.last.getDistanceFrom (screen) <= 1; }, 3000);
+    target.removeMouseListener (&watcher);
+    return arrived;
 }
 
-/** A real click (press and release of an X button) at a point of a component. */
+/** A real click at a point of a component: the button is held until the press has
+    arrived, as a hand holds it, since widgets read the buttons held at that moment. */
 inline bool clickAt (RealInput& input, juce::Component& target, juce::Point<int> position, unsigned int button = 1)
 {
     if (! movePointerTo (input, target, position))
         return false;
 
-    input.click (button);
+    input.press (button);
+    pump (50);
+    input.release (button);
     pump();
     return true;
 }
+
+/** Chooses item n (from 0, counting only items that can be chosen) of an open popup
+    menu with its keys, the pointer resting off the menu so that it marks no item, and
+    waits for the menu to close. */
+inline bool chooseMenuItem (RealInput& input, juce::Component& menuWindow, int n)
+{
+    const auto area = menuWindow.getScreenBounds();
+    input.moveTo (juce::jmax (0, area.getX() - 40), juce::jmax (0, area.getY() - 40));
+    pump (200);
+
+    for (int i = 0; i <= n; ++i)
+        menuWindow.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+
+    const juce::Component::SafePointer<juce::Component> menu (&menuWindow);
+    menuWindow.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    return pumpUntil ([&] { return menu == nullptr || ! menu->isShowing(); }, 3000);
+}
+
 } // namespace uitest

@@ -1,0 +1,136 @@
+// The editor under real pointer, wheel and key input, with its refresh running: what a
+// user does with a control is what the parameter gets and what the control shows.
+
+#include "editor/VerticalParameterSlider.h"
+#include "engine/ParameterIndex.h"
+#include "uikit/CorvelKnobBubbles.h"
+
+#include "LiveEditorSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace P = ParameterIndex;
+
+namespace
+{
+class LiveEditorFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE (live.input.isAvailable()) << "the X server's test extension is missing"; }
+
+    wintest::LiveEditor live;
+    TessaraPluginWindow& window = live.window();
+    FloatParameter& parameter (int index) { return live.parameter (index); }
+};
+
+//==============================================================================
+class LiveTypedValues : public LiveEditorFixture
+{
+protected:
+    /** Whether the control's value field is open and holds the keyboard focus. */
+    static bool isFieldOpen (corvel::CorvelKnob& control)
+    {
+        if (control.getValueLabel().isBeingEdited())
+            return control.getValueLabel().getCurrentTextEditor()->hasKeyboardFocus (false);
+
+        auto* bubble = control.getEditBubble();
+        return bubble != nullptr && bubble->isVisible() && bubble->getEditor().hasKeyboardFocus (false);
+    }
+
+    /** Opens Edit Value and waits until the field holds the focus. */
+    bool openField (corvel::CorvelKnob& control)
+    {
+        return live.openEditValue (control) && uitest::pumpUntil ([&] { return isFieldOpen (control); }, 3000);
+    }
+
+    /** Types a text into the open field and ends with a key ("Return" or "Escape"). */
+    void enter (const char* text, const char* endKey = "Return")
+    {
+        if (*text == 0)
+            live.input.tapKey ("BackSpace"); // the field opens with its text selected
+        else
+            live.input.type (text);
+
+        live.input.tapKey (endKey);
+        uitest::pump (60);
+    }
+};
+
+TEST_F (LiveTypedValues, FieldStaysOpenUnderTheRefreshAndTakesTheTypedValue)
+{
+    struct Case
+    {
+        int index;
+        const char* typed;
+        float expected;
+    };
+
+    const Case cases[] { { P::mix, "30", 0.30f },
+                         { P::smooth, "45", 0.45f },
+                         { P::driftAmount, "25", 0.25f },
+                         { P::emphasisLfoPhase, "90", 0.25f },
+                         { P::formant1Gain, "0", 0.675f } };
+
+    for (const auto& c : cases)
+    {
+        auto* control = window.findKnob (c.index);
+        ASSERT_NE (control, nullptr);
+        SCOPED_TRACE (parameter (c.index).getName (100));
+
+        live.setFromHost (c.index, 0.8f);
+        ASSERT_TRUE (openField (*control));
+        live.waitForRefreshes (10);
+        ASSERT_TRUE (isFieldOpen (*control)) << "the refresh closed the field";
+
+        live.input.type (c.typed);
+        live.input.tapKey ("Return");
+        ASSERT_TRUE (
+            uitest::pumpUntil ([&] { return std::abs (parameter (c.index).getValue() - c.expected) < 1.0e-4f; }))
+            << "typed " << c.typed << ", the parameter holds " << parameter (c.index).getValue();
+
+        live.input.tapKey ("Escape");
+        live.clickAt (window, { 560, 570 }); // the background: any open field closes
+        uitest::pumpUntil ([&] { return ! isFieldOpen (*control); });
+    }
+}
+
+TEST_F (LiveTypedValues, TextThatIsNotAValueChangesNothing)
+{
+    auto* mix = window.findKnob (P::mix);
+    auto* fader = window.findKnob (P::formant2Gain);
+    ASSERT_NE (mix, nullptr);
+    ASSERT_NE (fader, nullptr);
+
+    live.setFromHost (P::mix, 0.5f);
+    live.setFromHost (P::formant2Gain, 0.3f);
+
+    struct Case
+    {
+        const char* typed;
+        const char* endKey;
+        float mix, fader;
+    };
+
+    const Case cases[] { { "abc", "Return", 0.5f, 0.3f },
+                         { "", "Return", 0.5f, 0.3f },
+                         { "12", "Escape", 0.5f, 0.3f }, // Escape discards
+                         { "250", "Return", 1.0f, 1.0f }, // clamped to the top
+                         { "-6", "Return", 0.0f, 0.47787f } }; // and good text still works
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("typed \"") + c.typed + "\" and " + c.endKey);
+
+        for (auto* control : { mix, fader })
+        {
+            ASSERT_TRUE (openField (*control));
+            enter (c.typed, c.endKey);
+            live.clickAt (window, { 560, 570 });
+            uitest::pumpUntil ([&] { return ! isFieldOpen (*control); });
+        }
+
+        EXPECT_NEAR (parameter (P::mix).getValue(), c.mix, 1.0e-4f);
+        EXPECT_NEAR (parameter (P::formant2Gain).getValue(), c.fader, 1.0e-4f);
+    }
+}
+} // namespace
