@@ -840,7 +840,16 @@ void TessaraPluginWindow::layoutControls()
     static constexpr int grooveCentres[] { 71, 173, 275 };
 
     for (int f = 0; f < 3; ++f)
-        formantSliders[(size_t) f].setGrooveCentreX (grooveCentres[f]);
+    {
+        auto& fader = formantSliders[(size_t) f];
+        fader.setGrooveCentreX (grooveCentres[f]);
+
+        // The kit places a knob's value bubble and value field under the knob's own size
+        // (the style's 52 pixels), not under the fader's full height: the offset puts both
+        // on the groove, ending just above the fader's top.
+        fader.setPopupOffset (grooveCentres[f] - (fader.getX() + fader.getKnobWidth() / 2),
+                              1 - fader.getKnobHeight() - 5 - corvel::CorvelKnob::editBubbleHeight);
+    }
 
     static constexpr int columnCentres[] { 824, 926, 1028 };
 

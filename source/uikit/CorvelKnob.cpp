@@ -757,8 +757,8 @@ void CorvelKnob::showEditBubble()
     editBubble->setBounds (getX() + (int) popupOffsetX - (w - knobWidth) / 2,
                            getY() + 5 + (int) popupOffsetY + knobHeight,
                            w,
-                           28);
-    editor.setBounds (0, -2, w, 28);
+                           editBubbleHeight);
+    editor.setBounds (0, -2, w, editBubbleHeight);
 
     if (editBubble->getAlpha() <= bubbleAlpha)
     {

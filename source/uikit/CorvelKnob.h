@@ -41,6 +41,9 @@ public:
 
     static constexpr int numFilmStripFrames = 65;
 
+    /** The height of the edit bubble (the value field under a knob). */
+    static constexpr int editBubbleHeight = 28;
+
     explicit CorvelKnob (const juce::String& name = {});
     ~CorvelKnob() override;
 

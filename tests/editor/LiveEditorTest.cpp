@@ -133,4 +133,44 @@ TEST_F (LiveTypedValues, TextThatIsNotAValueChangesNothing)
         EXPECT_NEAR (parameter (P::formant2Gain).getValue(), c.fader, 1.0e-4f);
     }
 }
+//==============================================================================
+using LiveBubbles = LiveEditorFixture;
+
+TEST_F (LiveBubbles, FadersShowTheirValueAndFieldRightAboveTheFader)
+{
+    for (int formant = 0; formant < 3; ++formant)
+    {
+        auto& fader = window.getFormantSlider (formant);
+        SCOPED_TRACE ("formant " + juce::String (formant + 1));
+
+        // The groove's middle, where the thumb is grabbed.
+        const auto geometry = tessaui::VerticalParameterSlider::getGeometry (fader.getKnobArea());
+        const auto grooveX = juce::roundToInt (geometry.grooveX + geometry.grooveWidth * 0.5f);
+        const auto thumbY = juce::roundToInt (geometry.handleY ((float) fader.getValue()));
+        const auto grooveOnWindow = fader.getX() + grooveX;
+
+        const auto expectAboveTheGroove = [&] (juce::Rectangle<int> shown)
+        {
+            EXPECT_GE (shown.getY(), fader.getY() - 40) << shown.toString() << " is far above the fader";
+            EXPECT_LE (shown.getBottom(), fader.getY() + 2) << shown.toString() << " covers the fader's top";
+            EXPECT_TRUE (shown.getX() < grooveOnWindow && grooveOnWindow < shown.getRight()) << shown.toString();
+        };
+
+        // Dragging shows the value bubble.
+        ASSERT_TRUE (live.drag (fader, { grooveX, thumbY }, { grooveX, thumbY - 20 }));
+        ASSERT_NE (fader.getBubbleKnob(), nullptr);
+        expectAboveTheGroove (fader.getBubbleKnob()->getBounds());
+
+        // Edit Value opens the value field.
+        ASSERT_TRUE (live.openEditValue (fader));
+        ASSERT_TRUE (
+            uitest::pumpUntil ([&] { return fader.getEditBubble() != nullptr && fader.getEditBubble()->isVisible(); }));
+        expectAboveTheGroove (fader.getEditBubble()->getBounds());
+
+        live.input.tapKey ("Escape");
+        live.clickAt (window, { 560, 570 });
+        uitest::pumpUntil ([&] { return ! fader.getEditBubble()->isVisible(); });
+    }
+}
+
 } // namespace
