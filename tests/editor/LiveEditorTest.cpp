@@ -173,4 +173,49 @@ TEST_F (LiveBubbles, FadersShowTheirValueAndFieldRightAboveTheFader)
     }
 }
 
+//==============================================================================
+using LivePad = LiveEditorFixture;
+
+TEST_F (LivePad, PressingThePointerWithoutMovingChangesNothing)
+{
+    // The pointer stands on the border between the first and the second vowel.
+    live.setFromHost (P::vowelAmount, 0.5f); // six vowels
+    live.setFromHost (P::vowel, 0.2f);
+    live.setFromHost (P::driftAmount, 0.0f);
+    live.setFromHost (P::emphasis, 0.6f);
+    live.waitForRefreshes();
+
+    auto& pointer = window.getPad().getPointer();
+    wintest::ParameterRecorder vowel (parameter (P::vowel));
+    wintest::ParameterRecorder drift (parameter (P::driftAmount));
+    wintest::ParameterRecorder emphasis (parameter (P::emphasis));
+
+    ASSERT_TRUE (live.movePointerTo (pointer, live.middleOf (pointer)));
+    live.input.press();
+    live.waitForRefreshes();
+    live.input.release();
+    live.waitForRefreshes();
+
+    EXPECT_TRUE (vowel.events.isEmpty()) << vowel.events.joinIntoString (" ");
+    EXPECT_TRUE (drift.events.isEmpty()) << drift.events.joinIntoString (" ");
+    EXPECT_TRUE (emphasis.events.isEmpty()) << emphasis.events.joinIntoString (" ");
+    EXPECT_FLOAT_EQ (parameter (P::vowel).getValue(), 0.2f);
+    EXPECT_FLOAT_EQ (parameter (P::driftAmount).getValue(), 0.0f);
+    EXPECT_FLOAT_EQ (parameter (P::emphasis).getValue(), 0.6f);
+
+    // Moving it does set the values: a quarter of the way into the second vowel's sector.
+    const auto centre = window.getPad().getCentre();
+    const auto a = juce::degreesToRadians (-30.0f + 15.0f);
+    const auto r = 0.6f * window.getPad().getMaxRadius();
+    const juce::Point<int> target (centre.x + juce::roundToInt (r * std::cos (a)),
+                                   centre.y + juce::roundToInt (r * std::sin (a)));
+    ASSERT_TRUE (live.drag (window.getPad(), pointer.getBounds().getCentre(), target));
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return ! drift.values.empty(); }));
+
+    EXPECT_FLOAT_EQ (parameter (P::vowel).getValue(), 0.2f);
+    EXPECT_NEAR (parameter (P::driftAmount).getValue(), 0.25f, 0.05f);
+    EXPECT_NEAR (parameter (P::emphasis).getValue(), 0.6f, 0.05f);
+    EXPECT_EQ (drift.events[0], "begin");
+}
+
 } // namespace
