@@ -308,8 +308,16 @@ void CorvelKnob::refreshFromParameter()
 
     const auto value = (double) parameter->getValue();
 
-    if (! juce::approximatelyEqual (getValue(), value))
-        setValue (value, juce::dontSendNotification);
+    if (const auto shown = getSliderValueFor (value); ! juce::approximatelyEqual (getValue(), shown))
+        setValue (shown, juce::dontSendNotification);
+
+    // Between two steps the slider may stay on the step it showed before; a control that
+    // draws the parameter's own value must redraw all the same.
+    if (! juce::approximatelyEqual (refreshedValue, value))
+    {
+        refreshedValue = value;
+        repaint();
+    }
 
     updateValueText();
 }

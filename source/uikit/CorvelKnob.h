@@ -154,6 +154,10 @@ public:
     /** Draws the knob for a proportion 0..1; product widgets draw their own. */
     virtual void drawKnob (juce::Graphics& g, juce::Rectangle<float> area, float proportion);
 
+    /** The slider value that shows a parameter value (the refresh sets it); the value itself
+        unless a product widget knows better. */
+    virtual double getSliderValueFor (double parameterValue) const { return parameterValue; }
+
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -224,6 +228,7 @@ private:
     CorvelKnobStyle style;
     bool inPlaceEditing = false;
     juce::AudioProcessorParameter* parameter = nullptr;
+    double refreshedValue = -1.0;
     int valueDisplayMode = 1;
     float bubbleAlpha = 0.95f;
     int bubbleDistance = 10;

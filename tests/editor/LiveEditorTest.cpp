@@ -218,4 +218,67 @@ TEST_F (LivePad, PressingThePointerWithoutMovingChangesNothing)
     EXPECT_EQ (drift.events[0], "begin");
 }
 
+//==============================================================================
+class LiveValueBoxes : public LiveEditorFixture
+{
+protected:
+    /** A control as it looks now, with the pointer elsewhere. */
+    juce::Image look (juce::Component& c)
+    {
+        live.movePointerTo (window, { 560, 570 });
+        live.waitForRefreshes();
+        return c.createComponentSnapshot (c.getLocalBounds());
+    }
+
+    static bool sameImages (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    }
+};
+
+TEST_F (LiveValueBoxes, SteppedBoxesShowWhatPlaysBetweenTheirSteps)
+{
+    struct Case
+    {
+        int index;
+        float between, step;
+        const char* text;
+    };
+
+    // Automation leaves each between two of its steps; the box shows the text of the
+    // step that plays, as the parameter itself names it.
+    const Case cases[] { { P::genre, 0.2f, 0.0f, "Male" },
+                         { P::driftPolarity, 0.3f, 0.0f, "+" },
+                         { P::vowelAmount, 0.36f, 0.25f, "4" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (parameter (c.index).getName (100));
+        auto* box = window.findKnob (c.index);
+        ASSERT_NE (box, nullptr);
+
+        live.setFromHost (c.index, c.step);
+        const auto onStep = look (*box);
+
+        live.setFromHost (c.index, c.between);
+        const auto between = look (*box);
+        EXPECT_EQ (parameter (c.index).getCurrentValueAsText(), c.text);
+        EXPECT_TRUE (sameImages (between, onStep)) << "the box shows another step than the one that plays";
+    }
+
+    EXPECT_EQ (window.getSnapshot().vowelCount, 4) << "Vowel Amount 0.36 plays four vowels";
+
+    // A step from what the box shows goes to the next text.
+    live.setFromHost (P::genre, 0.2f);
+    live.waitForRefreshes();
+    auto* genre = window.findKnob (P::genre);
+    ASSERT_TRUE (live.clickAt (*genre, { genre->getWidth() - 8, genre->getHeight() / 2 }));
+    EXPECT_EQ (parameter (P::genre).getCurrentValueAsText(), "Female");
+}
+
 } // namespace
