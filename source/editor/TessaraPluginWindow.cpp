@@ -500,9 +500,23 @@ void TessaraPluginWindow::randomizeControls()
         const auto r = (double) randomGenerator.nextFloat();
         const auto v = knob == &mixKnob ? std::floor (r * 50.0) / 100.0 + 0.5 : std::floor (r * 100.0) / 100.0;
 
-        // Delivered at once: a refresh tick between a change and its delivery would put
-        // the control back to the parameter's old value before the write.
-        knob->setValue (v, juce::sendNotificationSync);
+        // The slider keeps the value within its range and steps; a change is written at
+        // once (before a refresh could put the old value back) and as one edit.
+        const auto before = knob->getValue();
+        knob->setValue (v, juce::dontSendNotification);
+
+        if (! juce::approximatelyEqual (knob->getValue(), before))
+        {
+            auto* p = knob->getParameter();
+
+            if (p != nullptr)
+                p->beginChangeGesture();
+
+            sliderValueChanged (knob);
+
+            if (p != nullptr)
+                p->endChangeGesture();
+        }
 
         if (! knob->isCaptionRestorePending())
             knob->updateValueText();
@@ -522,7 +536,7 @@ void TessaraPluginWindow::randomizeControls()
             continue;
 
         const auto r = (double) randomGenerator.nextFloat();
-        plainWrite (parameter (wavesParameterIndex (column)), (float) (std::floor (r * 100.0) / 100.0));
+        gestureWrite (parameter (wavesParameterIndex (column)), (float) (std::floor (r * 100.0) / 100.0));
     }
 }
 
@@ -1255,7 +1269,7 @@ void TessaraPluginWindow::buttonClicked (juce::Button* button)
     }
     else if (button == &editButton)
     {
-        plainWrite (parameter (P::genre), 1.0f);
+        // The voice becomes Custom only when the editor's OK stores the vowels.
         takeSnapshot();
         customVowelEditor.fillFrom (snapshot.customVowelNames, snapshot.customFormants);
         customVowelEditor.setVisible (true);
@@ -1286,7 +1300,7 @@ void TessaraPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* sourc
             const auto selected = box.getSelectedIndex();
             const auto value =
                 juce::isPositiveAndBelow (selected, box.getNumItems()) ? box.getItemValues()[selected] : 0.0f;
-            plainWrite (parameter (wavesParameterIndex (column)), value);
+            gestureWrite (parameter (wavesParameterIndex (column)), value);
             return;
         }
     }
@@ -1296,8 +1310,8 @@ void TessaraPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* sourc
         const auto selected = vowelMenu.getSelectedIndex();
 
         if (juce::isPositiveAndBelow (selected, vowelMenu.getNumItems()))
-            plainWrite (parameter (P::vowel),
-                        vowelMenu.getItemValues()[selected] / (float) juce::jmax (1, snapshot.vowelCount - 1));
+            gestureWrite (parameter (P::vowel),
+                          vowelMenu.getItemValues()[selected] / (float) juce::jmax (1, snapshot.vowelCount - 1));
 
         return;
     }
@@ -1358,6 +1372,8 @@ void TessaraPluginWindow::actionListenerCallback (const juce::String& message)
                                           customVowelEditor.getFormantsHz (vowel));
         }
 
+        // OK in the editor that EDIT opened: the Custom voice plays the vowels just stored.
+        gestureWrite (parameter (P::genre), 1.0f);
         refreshVowelMenu (true);
         customVowelEditor.setVisible (false);
     }

@@ -173,7 +173,7 @@ TEST_F (ControlBinding, ShapeBoxesWriteTheirItemValue)
         box.setSelectedIndex (c.item, true, true);
         ASSERT_TRUE (uitest::pumpUntil ([&] { return ! recorder.values.empty(); }));
         EXPECT_FLOAT_EQ (fixture.parameter (c.parameterIndex).getValue(), c.value);
-        EXPECT_EQ (recorder.count ("begin"), 0); // a plain write
+        EXPECT_EQ (recorder.events.joinIntoString (" "), "begin v end");
     }
 }
 
@@ -236,12 +236,12 @@ TEST_F (ControlBinding, LockMessageFromAKnobUpdatesTheList)
     EXPECT_EQ (fixture.processor.getParameterLockText(), "Gain|Bypass");
 }
 
-TEST_F (ControlBinding, EditOpensTheCustomVowelEditorOnTheCustomVoice)
+TEST_F (ControlBinding, EditOpensTheCustomVowelEditorWithTheCustomVowels)
 {
     fixture.processor.setCustomVowel (4, "qq", { 111, 2222, 3333 });
     window.buttonClicked (&window.getEditButton());
 
-    EXPECT_EQ (fixture.parameter (P::genre).getValue(), 1.0f);
+    EXPECT_EQ (fixture.parameter (P::genre).getValue(), 0.0f) << "the voice changes only on OK";
     auto& editor = window.getCustomVowelEditor();
     EXPECT_TRUE (editor.isVisible());
     EXPECT_EQ (editor.getFormantField (4, 0).getText(), "111");
@@ -266,6 +266,7 @@ TEST_F (ControlBinding, SettingsUpdatedStoresTheCustomVowels)
     EXPECT_EQ (snapshot.customFormants[0][0], 0);
     EXPECT_EQ (snapshot.customFormants[0][1], 1234);
     EXPECT_EQ (snapshot.customFormants[9][2], 2600);
+    EXPECT_EQ (fixture.parameter (P::genre).getValue(), 1.0f) << "OK switches to the Custom voice";
     EXPECT_EQ (window.getVowelMenu().getItemTexts()[0], "xy");
 }
 

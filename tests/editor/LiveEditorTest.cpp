@@ -281,4 +281,95 @@ TEST_F (LiveValueBoxes, SteppedBoxesShowWhatPlaysBetweenTheirSteps)
     EXPECT_EQ (parameter (P::genre).getCurrentValueAsText(), "Female");
 }
 
+TEST_F (LiveValueBoxes, OneWheelNotchMovesOneItemEitherWay)
+{
+    auto& box = window.getLfoColumn (TessaraPluginWindow::emphasisColumn).shape;
+    live.setFromHost (P::emphasisLfoWave, 0.0f);
+    live.waitForRefreshes();
+    ASSERT_EQ (box.getSelectedIndex(), 0);
+    ASSERT_TRUE (live.movePointerTo (box, live.middleOf (box)));
+
+    wintest::ParameterRecorder recorder (parameter (P::emphasisLfoWave));
+    const int notches[] { -1, -1, -1, -1, -1, -1, 1, 1, 1, 1, 1, 1 };
+    const int expected[] { 1, 2, 3, 4, 5, 5, 4, 3, 2, 1, 0, 0 };
+
+    for (size_t i = 0; i < std::size (notches); ++i)
+    {
+        SCOPED_TRACE ("notch " + juce::String ((int) i + 1));
+        live.input.turnWheel (notches[i]);
+        live.waitForRefreshes();
+        EXPECT_EQ (box.getSelectedIndex(), expected[i]);
+        EXPECT_NEAR (parameter (P::emphasisLfoWave).getValue(), box.getItemValues()[expected[i]], 1.0e-6f);
+    }
+
+    // Every step was written as one edit.
+    EXPECT_EQ (recorder.events.joinIntoString (" ").replace ("begin v end", "*").removeCharacters (" "),
+               juce::String::repeatedString ("*", 10));
+}
+
+//==============================================================================
+using LiveGestures = LiveEditorFixture;
+
+TEST_F (LiveGestures, VowelMenuAndShapeBoxChoicesAreOneEditEach)
+{
+    wintest::ParameterRecorder vowel (parameter (P::vowel));
+    auto& menu = window.getVowelMenu();
+    ASSERT_TRUE (live.clickAt (menu, { menu.getWidth() - 6, menu.getHeight() / 2 }));
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return ! vowel.values.empty(); }));
+    EXPECT_EQ (vowel.events.joinIntoString (" "), "begin v end");
+
+    wintest::ParameterRecorder wave (parameter (P::driftLfoWave));
+    auto& box = window.getLfoColumn (TessaraPluginWindow::driftColumn).shape;
+    ASSERT_TRUE (live.clickAt (box, live.middleOf (box)));
+    auto* items = uitest::waitForModal();
+    ASSERT_NE (items, nullptr);
+    ASSERT_TRUE (uitest::chooseMenuItem (live.input, *items, 2)); // "Square"
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return ! wave.values.empty(); }));
+    EXPECT_EQ (wave.events.joinIntoString (" "), "begin v end");
+    EXPECT_FLOAT_EQ (parameter (P::driftLfoWave).getValue(), 0.4f);
+}
+
+TEST_F (LiveGestures, RandomizerWritesEveryChangeAsOneEdit)
+{
+    std::vector<std::unique_ptr<wintest::ParameterRecorder>> recorders;
+
+    for (int i = 0; i < P::count; ++i)
+        recorders.push_back (std::make_unique<wintest::ParameterRecorder> (parameter (i)));
+
+    ASSERT_TRUE (live.clickAt (window.getRandomizerButton(), live.middleOf (window.getRandomizerButton())));
+    live.waitForRefreshes();
+
+    int written = 0;
+
+    for (const auto& r : recorders)
+    {
+        const auto events = r->events.joinIntoString (" ");
+        SCOPED_TRACE (r->parameter.getName (100) + ": " + events);
+        EXPECT_TRUE (events.replace ("begin v end", "").trim().isEmpty());
+        written += r->count ("v");
+    }
+
+    EXPECT_GT (written, 20);
+}
+
+TEST_F (LiveGestures, EditSwitchesToTheCustomVoiceOnlyOnOk)
+{
+    wintest::ParameterRecorder genre (parameter (P::genre));
+    auto& editor = window.getCustomVowelEditor();
+
+    ASSERT_TRUE (live.clickAt (window.getEditButton(), live.middleOf (window.getEditButton())));
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return editor.isVisible(); }));
+    ASSERT_TRUE (live.clickAt (editor.getCancelButton(), live.middleOf (editor.getCancelButton())));
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return ! editor.isVisible(); }));
+    live.waitForRefreshes();
+    EXPECT_TRUE (genre.events.isEmpty()) << genre.events.joinIntoString (" ");
+    EXPECT_EQ (parameter (P::genre).getValue(), 0.0f);
+
+    ASSERT_TRUE (live.clickAt (window.getEditButton(), live.middleOf (window.getEditButton())));
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return editor.isVisible(); }));
+    ASSERT_TRUE (live.clickAt (editor.getOkButton(), live.middleOf (editor.getOkButton())));
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return ! editor.isVisible(); }));
+    EXPECT_EQ (genre.events.joinIntoString (" "), "begin v end");
+    EXPECT_EQ (parameter (P::genre).getValue(), 1.0f);
+}
 } // namespace
