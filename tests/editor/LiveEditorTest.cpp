@@ -3,6 +3,7 @@
 
 #include "editor/VerticalParameterSlider.h"
 #include "engine/ParameterIndex.h"
+#include "engine/WavetableLfo.h"
 #include "uikit/CorvelKnobBubbles.h"
 
 #include "LiveEditorSupport.h"
@@ -305,6 +306,69 @@ TEST_F (LiveValueBoxes, OneWheelNotchMovesOneItemEitherWay)
     // Every step was written as one edit.
     EXPECT_EQ (recorder.events.joinIntoString (" ").replace ("begin v end", "*").removeCharacters (" "),
                juce::String::repeatedString ("*", 10));
+}
+
+//==============================================================================
+using LiveWaveforms = LiveEditorFixture;
+
+TEST_F (LiveWaveforms, RampsAreDrawnTheWayTheyPlay)
+{
+    auto& box = window.getLfoColumn (TessaraPluginWindow::emphasisColumn).shape;
+    const juce::Colour gold (TessaraPluginWindow::accentGold);
+
+    // The height of the drawn line in one column of the box (mean y of its gold pixels).
+    const auto lineY = [&] (const juce::Image& image, int x)
+    {
+        double sum = 0.0;
+        int count = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            const auto c = image.getPixelAt (x, y);
+
+            if (std::abs (c.getRed() - gold.getRed()) < 24 && std::abs (c.getGreen() - gold.getGreen()) < 24
+                && std::abs (c.getBlue() - gold.getBlue()) < 24)
+            {
+                sum += y;
+                ++count;
+            }
+        }
+
+        return count > 0 ? sum / count : -1.0;
+    };
+
+    for (const auto* name : { "Ramp Up", "Ramp Down" })
+    {
+        SCOPED_TRACE (name);
+        const auto item = box.getItemTexts().indexOf (name);
+        ASSERT_GE (item, 0);
+
+        live.setFromHost (P::emphasisLfoPhase, 0.0f);
+        live.setFromHost (P::emphasisLfoWave, box.getItemValues()[item]);
+        live.waitForRefreshes();
+        const auto shape = live.snapshot().emphasisShapeId;
+
+        // What the engine's LFO does with the shape over one cycle.
+        WavetableLfo lfo (1);
+        lfo.setSampleRate (1000.0);
+        lfo.setRate (1.0f);
+        std::vector<float> cycle;
+
+        for (int i = 0; i < 1000; ++i)
+            cycle.push_back (lfo.tick (shape));
+
+        const auto plays = cycle[900] - cycle[200];
+
+        const auto image = box.createComponentSnapshot (box.getLocalBounds());
+        const auto left = lineY (image, 14), right = lineY (image, image.getWidth() - 14);
+        ASSERT_GE (left, 0.0);
+        ASSERT_GE (right, 0.0);
+        const auto drawn = left - right; // y grows downwards: a rising line is higher on the right
+
+        EXPECT_TRUE ((plays > 0.0f) == (drawn > 0.0)) << "the engine's LFO goes " << (plays > 0.0f ? "up" : "down")
+                                                      << ", the box draws it going " << (drawn > 0.0 ? "up" : "down");
+        EXPECT_EQ (drawn > 0.0, juce::String (name) == "Ramp Up");
+    }
 }
 
 //==============================================================================
