@@ -639,6 +639,9 @@ void TessaraPluginWindow::setUpPowerToggle (corvel::CorvelButton& button,
     button.setClickingTogglesState (true);
     button.setTriggeredOnMouseDown (true);
     button.setToggleState (parameter (parameterIndex).getValue() != 0.0f, juce::dontSendNotification);
+
+    // Locked and unlocked like every other control, with its own padlock.
+    button.setLockEnabled (true);
 }
 
 void TessaraPluginWindow::setUpShapeBox (WaveformBox& box,
@@ -902,19 +905,43 @@ void TessaraPluginWindow::layoutControls()
     placeCaptions();
     showCentreControls();
 
+    placeLockBadges();
+
+    restoreLocks();
+}
+
+void TessaraPluginWindow::placeLockBadges()
+{
+    // Each padlock sits at its control's top-left corner, clear of what the control
+    // draws and of its neighbours.
     for (auto* knob : knobs)
         knob->placeLockBadge (2, 2);
 
+    // Right of the decibel scale.
     for (auto& slider : formantSliders)
         slider.placeLockBadge (12, 2);
 
-    for (auto* button : buttons)
-        button->placeLockBadge();
+    // On the box's corner, off the step arrows.
+    for (auto* box : { &polarityBox, &vowelAmountBox, &genreBox, &spreadBox, &sizeBox })
+        box->placeLockBadge (-5, -5);
+
+    for (auto* box : std::initializer_list<corvel::ValueBox*> { &vowelMenu,
+                                                                &lfoColumns[0].shape,
+                                                                &lfoColumns[1].shape,
+                                                                &lfoColumns[2].shape })
+        box->placeLockBadge (-5, -5);
+
+    softClipButton.placeLockBadge (-7, -7);
+
+    for (auto& button : formantPowerButtons)
+        button.placeLockBadge (1, 8); // left of the power symbol
 
     for (auto& column : lfoColumns)
-        column.shape.placeLockBadge();
-
-    restoreLocks();
+    {
+        column.power.placeLockBadge (-6, 8); // left of the power symbol
+        column.sync.placeLockBadge (1, -15); // above the note
+        column.rate.placeLockBadge (2, 13); // below the column's power toggle
+    }
 }
 
 void TessaraPluginWindow::restyleGroups()
@@ -1064,6 +1091,10 @@ void TessaraPluginWindow::placeCaptions()
 
     for (auto* label : getCaptionLabels())
         addAndMakeVisible (*label);
+
+    // The button carries its own words: a caption above it would stand under the drift
+    // LFO's shape box and name that.
+    softClipCaption.setVisible (false);
 }
 
 juce::Array<juce::Label*> TessaraPluginWindow::getCaptionLabels()
@@ -1092,7 +1123,8 @@ void TessaraPluginWindow::restoreLocks()
             knob->setLocked (true);
 
     for (auto* button : buttons)
-        if (auto* p = button->getParameter(); p != nullptr && locked.contains (p->getName (50)))
+        if (const auto index = toggleParameterIndex (button);
+            index >= 0 && locked.contains (parameter (index).getName (50)))
             button->setLocked (true);
 
     for (int column = 0; column < 3; ++column)
@@ -1396,8 +1428,8 @@ void TessaraPluginWindow::rebuildParameterLockList()
             names.add (p->getName (50));
 
     for (auto* button : buttons)
-        if (auto* p = button->getParameter(); p != nullptr && button->isLocked())
-            names.add (p->getName (50));
+        if (const auto index = toggleParameterIndex (button); index >= 0 && button->isLocked())
+            names.add (parameter (index).getName (50));
 
     for (auto column : { vowelColumn, driftColumn, emphasisColumn })
         if (lfoColumns[(size_t) column].shape.isLocked())

@@ -45,8 +45,8 @@ public:
     void setLocked (bool shouldBeLocked);
     bool isLocked() const noexcept { return locked; }
 
-    /** Puts the badge at the button's top-left corner again (after the button moved). */
-    void placeLockBadge();
+    /** Puts the badge at the button's top-left corner plus an offset (after the button moved). */
+    void placeLockBadge (int xOffset = 2, int yOffset = 2);
 
     void setSwapMouseButtons (bool shouldSwap) noexcept { swapMouseButtons = shouldSwap; }
     bool getSwapMouseButtons() const noexcept { return swapMouseButtons; }

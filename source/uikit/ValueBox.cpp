@@ -19,8 +19,7 @@ ValueBox::ValueBox()
     addAndMakeVisible (label);
 
     ParameterLockMenu::prepareBadge (lockBadge);
-    addChildComponent (lockBadge);
-    placeLockBadge();
+    updateLockBadge();
 
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     clearItems();
@@ -132,16 +131,48 @@ void ValueBox::setLocked (bool shouldBeLocked)
     if (lockEnabled)
     {
         locked = shouldBeLocked;
-        lockBadge.setVisible (locked);
+        updateLockBadge();
     }
 
     if (randomLockEnabled)
         randomLocked = shouldBeLocked;
 }
 
-void ValueBox::placeLockBadge()
+void ValueBox::placeLockBadge (int xOffset, int yOffset)
 {
-    lockBadge.setBounds (2, 2, ParameterLockMenu::badgeSize, ParameterLockMenu::badgeSize);
+    lockBadgeOffset = { xOffset, yOffset };
+    updateLockBadge();
+}
+
+void ValueBox::updateLockBadge()
+{
+    // Beside the box in its parent, so that it can stand clear of what the box draws;
+    // a box without a parent holds it itself.
+    auto* parent = getParentComponent();
+    auto* holder = parent != nullptr ? parent : this;
+
+    if (lockBadge.getParentComponent() != holder)
+        holder->addChildComponent (lockBadge);
+
+    const auto origin = parent != nullptr ? getPosition() : juce::Point<int>();
+    lockBadge.setBounds (juce::Rectangle<int> (ParameterLockMenu::badgeSize, ParameterLockMenu::badgeSize)
+                             .withPosition (origin + lockBadgeOffset));
+    lockBadge.setVisible (locked && isVisible());
+}
+
+void ValueBox::moved()
+{
+    updateLockBadge();
+}
+
+void ValueBox::parentHierarchyChanged()
+{
+    updateLockBadge();
+}
+
+void ValueBox::visibilityChanged()
+{
+    updateLockBadge();
 }
 
 //==============================================================================

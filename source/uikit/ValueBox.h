@@ -56,7 +56,10 @@ public:
     void setLocked (bool shouldBeLocked);
     bool isLocked() const noexcept { return locked; }
     bool isLockEnabled() const noexcept { return lockEnabled; }
-    void placeLockBadge();
+
+    /** Puts the padlock badge at the box's top-left corner plus an offset. The badge lives
+        beside the box in its parent (so it may stand outside the box) and follows it. */
+    void placeLockBadge (int xOffset = 2, int yOffset = 2);
 
     void setRandomLockEnabled (bool shouldBeEnabled) noexcept { randomLockEnabled = shouldBeEnabled; }
     bool isRandomLockEnabled() const noexcept { return randomLockEnabled; }
@@ -92,9 +95,13 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void resized() override;
+    void moved() override;
+    void parentHierarchyChanged() override;
+    void visibilityChanged() override;
 
 private:
     void timerCallback() override;
+    void updateLockBadge();
     void rebuildItemMenu();
     void showItemMenu();
     void showLockMenu();
@@ -111,6 +118,7 @@ private:
     bool randomLockEnabled = false;
     bool randomLocked = false;
     juce::ImageComponent lockBadge;
+    juce::Point<int> lockBadgeOffset { 2, 2 };
     juce::PopupMenu lockMenu;
     float wheelRemainder = 0.0f;
     juce::Time lastWheelTime;

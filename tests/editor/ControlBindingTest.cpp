@@ -216,11 +216,25 @@ TEST_F (ControlBinding, LockAllNamesEveryBoundParameterThenTheWaves)
     for (auto* knob : window.getKnobList())
         expected.add (knob->getParameter()->getName (50));
 
-    expected.addArray ({ "Bypass", "Soft Clip", "Vowel LFO Wave", "Drift LFO Wave", "Emphasis LFO Wave" });
+    // Then the switches, the header's Bypass first, and the waves.
+    expected.addArray ({ "Bypass",
+                         "Formant 1 Power",
+                         "Formant 2 Power",
+                         "Formant 3 Power",
+                         "Soft Clip",
+                         "Vowel LFO Sync",
+                         "Vowel LFO Power",
+                         "Emphasis LFO Sync",
+                         "Emphasis LFO Power",
+                         "Drift LFO Sync",
+                         "Drift LFO Power",
+                         "Vowel LFO Wave",
+                         "Drift LFO Wave",
+                         "Emphasis LFO Wave" });
 
     EXPECT_EQ (fixture.processor.getParameterLocks(), expected);
     EXPECT_EQ (fixture.processor.getParameterLockText(), expected.joinIntoString ("|"));
-    EXPECT_EQ (expected.size(), 24 + 5);
+    EXPECT_EQ (expected.size(), 24 + 1 + 10 + 3);
 
     window.actionListenerCallback ("unLockParameterAll");
     EXPECT_EQ (fixture.processor.getParameterLocks(), juce::StringArray ("Bypass"));

@@ -372,6 +372,61 @@ TEST_F (LiveWaveforms, RampsAreDrawnTheWayTheyPlay)
 }
 
 //==============================================================================
+using LiveLocks = LiveEditorFixture;
+
+TEST_F (LiveLocks, LockAllAndUnlockAllReachThePowerAndSyncToggles)
+{
+    juce::Array<corvel::CorvelButton*> toggles;
+
+    for (int column = 0; column < 3; ++column)
+    {
+        toggles.add (&window.getLfoColumn (column).sync);
+        toggles.add (&window.getLfoColumn (column).power);
+    }
+
+    for (int formant = 0; formant < 3; ++formant)
+        toggles.add (window.findToggle (P::formant1Power + formant));
+
+    auto* mix = window.findKnob (P::mix);
+    mix->handleMenuResult (corvel::CorvelKnob::lockAllItem);
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return window.getSoftClipButton().isLocked(); }));
+
+    for (auto* toggle : toggles)
+    {
+        EXPECT_TRUE (toggle->isLocked());
+        EXPECT_TRUE (toggle->getLockBadge().isShowing()) << toggle->getBounds().toString() << " shows no padlock";
+    }
+
+    mix->handleMenuResult (corvel::CorvelKnob::unlockAllItem);
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return ! window.getSoftClipButton().isLocked(); }));
+
+    for (auto* toggle : toggles)
+    {
+        EXPECT_FALSE (toggle->isLocked()) << toggle->getBounds().toString();
+        EXPECT_FALSE (toggle->getLockBadge().isVisible());
+    }
+
+    // The randomizer takes them again: three throws leave hardly a chance that none moves.
+    juce::Array<bool> before;
+
+    for (auto* toggle : toggles)
+        before.add (toggle->getToggleState());
+
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE (live.clickAt (window.getRandomizerButton(), live.middleOf (window.getRandomizerButton())));
+        live.waitForRefreshes();
+    }
+
+    int changed = 0;
+
+    for (int i = 0; i < toggles.size(); ++i)
+        changed += toggles[i]->getToggleState() != before[i] ? 1 : 0;
+
+    EXPECT_GT (changed, 0) << "the randomizer left every power and sync toggle alone";
+}
+
+//==============================================================================
 using LiveGestures = LiveEditorFixture;
 
 TEST_F (LiveGestures, VowelMenuAndShapeBoxChoicesAreOneEditEach)

@@ -320,7 +320,8 @@ TEST_F (ValueBoxFixture, LockResultsAndRandomLock)
     box.handleMenuResult (5);
     EXPECT_TRUE (box.isLocked());
     EXPECT_TRUE (box.getLockBadge().isVisible());
-    EXPECT_EQ (box.getLockBadge().getBounds(), juce::Rectangle<int> (2, 2, 13, 13));
+    EXPECT_EQ (box.getLockBadge().getParentComponent(), &host) << "the badge lives beside the box";
+    EXPECT_EQ (box.getLockBadge().getBounds(), juce::Rectangle<int> (12, 12, 13, 13));
     EXPECT_FALSE (box.isRandomLocked()) << "the random lock follows only when enabled";
 
     box.setRandomLockEnabled (true);
@@ -422,4 +423,19 @@ TEST (LiveValueBoxWheel, OneRealNotchMovesOneItemEitherWay)
             uitest::pump (60);
         }
     }
+}
+
+TEST_F (ValueBoxFixture, BadgeStandsWhereItIsPlacedAndFollowsTheBox)
+{
+    box.setLocked (true);
+    box.placeLockBadge (-5, -5);
+    EXPECT_EQ (box.getLockBadge().getBounds(), juce::Rectangle<int> (5, 5, 13, 13)) << "outside the box's corner";
+
+    box.setTopLeftPosition (40, 30);
+    EXPECT_EQ (box.getLockBadge().getBounds(), juce::Rectangle<int> (35, 25, 13, 13));
+
+    box.setVisible (false);
+    EXPECT_FALSE (box.getLockBadge().isVisible()) << "a hidden box shows no padlock";
+    box.setVisible (true);
+    EXPECT_TRUE (box.getLockBadge().isVisible());
 }
