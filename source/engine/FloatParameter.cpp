@@ -338,8 +338,12 @@ float FloatParameter::getValueForText (const juce::String& text) const
     const auto lower = text.trim().toLowerCase();
 
     if (isToggle (index))
-        return lower == "on" ? 1.0f
-                             : (lower == "off" ? 0.0f : (! hasNumber ? getValue() : (number >= 0.5f ? 1.0f : 0.0f)));
+    {
+        if (lower == "on" || lower == "off")
+            return lower == "on" ? 1.0f : 0.0f;
+
+        return hasNumber ? (number >= 0.5f ? 1.0f : 0.0f) : getValue();
+    }
 
     switch (index)
     {
@@ -465,9 +469,9 @@ float FloatParameter::getValueForText (const juce::String& text) const
         }
 
         case bypass:
-            return lower == "on"
-                       ? 0.0f
-                       : (lower == "off" ? 1.0f : (! hasNumber ? getValue() : (number >= 0.5f ? 1.0f : 0.0f)));
+            if (lower == "on" || lower == "off")
+                return lower == "on" ? 0.0f : 1.0f;
+            return hasNumber ? (number >= 0.5f ? 1.0f : 0.0f) : getValue();
 
         case stereoWidth:
             if (lower == "mono")

@@ -67,7 +67,7 @@ struct LiveEditor : public EditorFixture
     bool openEditValue (corvel::CorvelKnob& knob)
     {
         auto* menu = openMenuOf (knob);
-        return menu != nullptr && uitest::chooseMenuItem (input, *menu, 0);
+        return menu != nullptr && uitest::clickMenuItem (input, *menu, 0);
     }
 
     uitest::RealInput input;

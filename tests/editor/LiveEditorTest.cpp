@@ -442,7 +442,7 @@ TEST_F (LiveGestures, VowelMenuAndShapeBoxChoicesAreOneEditEach)
     ASSERT_TRUE (live.clickAt (box, live.middleOf (box)));
     auto* items = uitest::waitForModal();
     ASSERT_NE (items, nullptr);
-    ASSERT_TRUE (uitest::chooseMenuItem (live.input, *items, 2)); // "Square"
+    ASSERT_TRUE (uitest::clickMenuItem (live.input, *items, 2)); // "Square"
     ASSERT_TRUE (uitest::pumpUntil ([&] { return ! wave.values.empty(); }));
     EXPECT_EQ (wave.events.joinIntoString (" "), "begin v end");
     EXPECT_FLOAT_EQ (parameter (P::driftLfoWave).getValue(), 0.4f);

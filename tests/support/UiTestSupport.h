@@ -301,20 +301,23 @@ inline bool clickAt (RealInput& input, juce::Component& target, juce::Point<int>
     return true;
 }
 
-/** Chooses item n (from 0, counting only items that can be chosen) of an open popup
-    menu with its keys, the pointer resting off the menu so that it marks no item, and
-    waits for the menu to close. */
-inline bool chooseMenuItem (RealInput& input, juce::Component& menuWindow, int n)
+/** Clicks item n (from 0, separators counted) of an open popup menu with the real
+    pointer, and waits for the menu to close. A menu watches the pointer and its buttons
+    from a timer and takes no release in its first 250 ms: the hand rests on the item
+    first and holds the button long enough to be seen. */
+inline bool clickMenuItem (RealInput& input, juce::Component& menuWindow, int n)
 {
-    const auto area = menuWindow.getScreenBounds();
-    input.moveTo (juce::jmax (0, area.getX() - 40), juce::jmax (0, area.getY() - 40));
-    pump (200);
+    auto* item = menuWindow.getChildComponent (n);
 
-    for (int i = 0; i <= n; ++i)
-        menuWindow.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    if (item == nullptr || ! movePointerTo (input, *item, item->getLocalBounds().getCentre()))
+        return false;
+
+    pump (300);
+    input.press();
+    pump (150);
+    input.release();
 
     const juce::Component::SafePointer<juce::Component> menu (&menuWindow);
-    menuWindow.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     return pumpUntil ([&] { return menu == nullptr || ! menu->isShowing(); }, 3000);
 }
 
