@@ -223,12 +223,15 @@ TEST_F (LivePad, PressingThePointerWithoutMovingChangesNothing)
 class LiveValueBoxes : public LiveEditorFixture
 {
 protected:
-    /** A control as it looks now, with the pointer elsewhere. */
-    juce::Image look (juce::Component& c)
+    /** A box as it looks once the refresh has shown its parameter, with the pointer elsewhere. */
+    juce::Image look (corvel::CorvelKnob& box)
     {
         live.movePointerTo (window, { 560, 570 });
+        const auto* p = box.getParameter();
+        uitest::pumpUntil (
+            [&] { return juce::approximatelyEqual (box.getValue(), box.getSliderValueFor (p->getValue())); });
         live.waitForRefreshes();
-        return c.createComponentSnapshot (c.getLocalBounds());
+        return box.createComponentSnapshot (box.getLocalBounds());
     }
 
     static bool sameImages (const juce::Image& a, const juce::Image& b)
@@ -286,8 +289,7 @@ TEST_F (LiveValueBoxes, OneWheelNotchMovesOneItemEitherWay)
 {
     auto& box = window.getLfoColumn (TessaraPluginWindow::emphasisColumn).shape;
     live.setFromHost (P::emphasisLfoWave, 0.0f);
-    live.waitForRefreshes();
-    ASSERT_EQ (box.getSelectedIndex(), 0);
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return box.getSelectedIndex() == 0; })) << "the refresh shows the sine";
     ASSERT_TRUE (live.movePointerTo (box, live.middleOf (box)));
 
     wintest::ParameterRecorder recorder (parameter (P::emphasisLfoWave));
@@ -299,6 +301,7 @@ TEST_F (LiveValueBoxes, OneWheelNotchMovesOneItemEitherWay)
         SCOPED_TRACE ("notch " + juce::String ((int) i + 1));
         live.input.turnWheel (notches[i]);
         live.waitForRefreshes();
+        uitest::pumpUntil ([&] { return box.getSelectedIndex() == expected[i]; }, 3000);
         EXPECT_EQ (box.getSelectedIndex(), expected[i]);
         EXPECT_NEAR (parameter (P::emphasisLfoWave).getValue(), box.getItemValues()[expected[i]], 1.0e-6f);
     }
@@ -345,8 +348,9 @@ TEST_F (LiveWaveforms, RampsAreDrawnTheWayTheyPlay)
 
         live.setFromHost (P::emphasisLfoPhase, 0.0f);
         live.setFromHost (P::emphasisLfoWave, box.getItemValues()[item]);
-        live.waitForRefreshes();
         const auto shape = live.snapshot().emphasisShapeId;
+        ASSERT_TRUE (uitest::pumpUntil ([&] { return box.getShape() == shape && box.getPhase() == 0.0f; }))
+            << "the refresh shows the shape";
 
         // What the engine's LFO does with the shape over one cycle.
         WavetableLfo lfo (1);
