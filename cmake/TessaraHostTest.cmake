@@ -9,7 +9,7 @@ endif()
 juce_add_console_app (tessara_host_test PRODUCT_NAME "TessaraHostTest")
 
 file (GLOB tessara_host_test_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/host/*.cpp")
-target_sources (tessara_host_test PRIVATE ${tessara_host_test_sources})
+target_sources (tessara_host_test PRIVATE ${tessara_host_test_sources} "${CMAKE_SOURCE_DIR}/tests/support/RealInput.cpp")
 
 
 target_compile_definitions (tessara_host_test PRIVATE
@@ -30,10 +30,18 @@ target_link_libraries (tessara_host_test PRIVATE
     juce::juce_audio_processors
     juce::juce_recommended_config_flags
     GTest::gtest
+    X11::X11
+    X11::Xtst
     ${CMAKE_DL_LIBS})
 
 add_dependencies (tessara_host_test Tessara_VST3 Tessara_VST)
 
+# As in the unit tests, the "Live" tests take the display's real pointer: one at a time.
 gtest_discover_tests (tessara_host_test
+    TEST_FILTER "-Live*"
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS host TIMEOUT 300)
+gtest_discover_tests (tessara_host_test
+    TEST_FILTER "Live*"
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS host TIMEOUT 300 RUN_SERIAL TRUE)

@@ -4,7 +4,10 @@
 # when a whole test binary runs in one process.
 #
 # Tests whose suite name ends in "Concurrency" are the threading tests that the
-# ThreadSanitizer configuration runs.
+# ThreadSanitizer configuration runs. Tests whose suite name starts with "Live" drive a
+# window on the display with real pointer and key events (the X test extension): the
+# pointer and the keyboard focus belong to the whole display, so CTest runs those one
+# at a time, with nothing else beside them.
 
 include (GoogleTest)
 find_package (X11 REQUIRED)
@@ -12,7 +15,7 @@ find_package (X11 REQUIRED)
 file (GLOB tessara_test_support CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/support/*.cpp")
 
 add_library (tessara_test_support STATIC ${tessara_test_support})
-target_link_libraries (tessara_test_support PUBLIC tessara_core GTest::gtest GTest::gmock X11::X11 tessara_compile_options)
+target_link_libraries (tessara_test_support PUBLIC tessara_core GTest::gtest GTest::gmock X11::X11 X11::Xtst tessara_compile_options)
 target_include_directories (tessara_test_support PUBLIC "${CMAKE_SOURCE_DIR}/tests")
 target_compile_definitions (tessara_test_support PUBLIC
     TESSARA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -29,8 +32,13 @@ foreach (subsystem services engine uikit presets editor)
     add_executable (${test_target} ${subsystem_tests})
     target_link_libraries (${test_target} PRIVATE tessara_test_support)
     gtest_discover_tests (${test_target}
+        TEST_FILTER "-Live*"
         DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS ${subsystem} TIMEOUT 300)
+    gtest_discover_tests (${test_target}
+        TEST_FILTER "Live*"
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${subsystem} TIMEOUT 300 RUN_SERIAL TRUE)
 endforeach()
 
 include (TessaraHostTest)

@@ -32,16 +32,21 @@ PadXY::Pointer::~Pointer()
 
 void PadXY::Pointer::mouseDown (const juce::MouseEvent& e)
 {
+    // A press only picks the pointer up. Read back from where it stands now (whole
+    // pixels), the values would come out a little off, and across a sector border from
+    // the vowel and drift that were placing it.
     dragger.startDraggingComponent (this, e);
-    pad.updateFromPointer();
     pad.dragging = true;
 }
 
 void PadXY::Pointer::mouseDrag (const juce::MouseEvent& e)
 {
+    const auto before = getPosition();
     dragger.dragComponent (this, e, nullptr);
-    pad.updateFromPointer();
     pad.dragging = true;
+
+    if (getPosition() != before)
+        pad.updateFromPointer();
 }
 
 void PadXY::Pointer::mouseUp (const juce::MouseEvent&)

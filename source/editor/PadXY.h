@@ -12,10 +12,11 @@
     selected point toward the next) and the radius (its distance from the centre, at
     most the maximum radius).
 
-    Dragging the pointer, or pressing anywhere on the pad, derives the three values
-    from the position and broadcasts a change; the setters place the pointer from
-    values and never broadcast. Behind the pointer the pad draws a fading dot tail.
-    The disc itself (rings, spokes, slot boxes) is drawn by the window behind the pad.
+    Moving the pointer by dragging it, or pressing anywhere else on the pad, derives the
+    three values from the position and broadcasts a change (a press on the pointer only
+    picks it up); the setters place the pointer from values and never broadcast. Behind
+    the pointer the pad draws a fading dot tail. The disc itself (rings, spokes, slot
+    boxes) is drawn by the window behind the pad.
 */
 class PadXY : public juce::Component, public juce::ChangeBroadcaster, public juce::Timer
 {

@@ -24,10 +24,32 @@ void ParameterValueBox::setDragStep (double step)
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
 }
 
+juce::String ParameterValueBox::getShownText() const
+{
+    // The parameter's own text for its own value: between two steps (under automation)
+    // the slider snaps to a step that need not be the one that plays.
+    if (auto* p = getParameter())
+        return p->getText (p->getValue(), 16);
+
+    return {};
+}
+
 int ParameterValueBox::getTextIndex() const
 {
     const auto n = valueTexts.size();
     return juce::jlimit (0, juce::jmax (0, n - 1), juce::roundToInt ((double) (n - 1) * getValue()));
+}
+
+double ParameterValueBox::getSliderValueFor (double parameterValue) const
+{
+    // Between two steps the box stands on the step that plays (the one whose text the
+    // parameter gives), not on the nearest one, so that the arrows, the menu and the
+    // wheel step on from what the user sees.
+    if (auto* p = getParameter(); p != nullptr && valueTexts.size() >= 2)
+        if (const auto shown = valueTexts.indexOf (p->getText ((float) parameterValue, 16)); shown >= 0)
+            return (double) shown / (double) (valueTexts.size() - 1);
+
+    return parameterValue;
 }
 
 void ParameterValueBox::beginGesture()
@@ -164,12 +186,12 @@ void ParameterValueBox::drawKnob (juce::Graphics& g, juce::Rectangle<float>, flo
 
     drawBoxBackground (g, w, h, isHoverHighlighted());
 
-    if (auto* p = getParameter())
+    if (getParameter() != nullptr)
     {
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xE0));
         g.setFont (boldFont (*this, 11.5f));
         g.drawFittedText (
-            p->getText ((float) getValue(), 16),
+            getShownText(),
             juce::Rectangle<int> (20, 1, juce::jmax (getWidth() - 40, 0), juce::jmax (getHeight() - 2, 0)),
             juce::Justification::centred,
             1);

@@ -28,6 +28,9 @@ public:
     void setDragStep (double step);
     double getDragStep() const noexcept { return dragStep; }
 
+    /** What the box shows: the parameter's text for the value it holds (which plays). */
+    juce::String getShownText() const;
+
     /** The value text shown now: round((n - 1) * value), within 0..n-1. */
     int getTextIndex() const;
 
@@ -44,6 +47,7 @@ public:
     static constexpr double dragRangePixels = 150.0;
 
     void drawKnob (juce::Graphics& g, juce::Rectangle<float> area, float proportion) override;
+    double getSliderValueFor (double parameterValue) const override;
 
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;

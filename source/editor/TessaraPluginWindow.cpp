@@ -508,9 +508,23 @@ void TessaraPluginWindow::randomizeControls()
         const auto r = (double) randomGenerator.nextFloat();
         const auto v = knob == &mixKnob ? std::floor (r * 50.0) / 100.0 + 0.5 : std::floor (r * 100.0) / 100.0;
 
-        // Delivered at once: a refresh tick between a change and its delivery would put
-        // the control back to the parameter's old value before the write.
-        knob->setValue (v, juce::sendNotificationSync);
+        // The slider keeps the value within its range and steps; a change is written at
+        // once (before a refresh could put the old value back) and as one edit.
+        const auto before = knob->getValue();
+        knob->setValue (v, juce::dontSendNotification);
+
+        if (! juce::approximatelyEqual (knob->getValue(), before))
+        {
+            auto* p = knob->getParameter();
+
+            if (p != nullptr)
+                p->beginChangeGesture();
+
+            sliderValueChanged (knob);
+
+            if (p != nullptr)
+                p->endChangeGesture();
+        }
 
         if (! knob->isCaptionRestorePending())
             knob->updateValueText();
@@ -530,7 +544,7 @@ void TessaraPluginWindow::randomizeControls()
             continue;
 
         const auto r = (double) randomGenerator.nextFloat();
-        plainWrite (parameter (wavesParameterIndex (column)), (float) (std::floor (r * 100.0) / 100.0));
+        gestureWrite (parameter (wavesParameterIndex (column)), (float) (std::floor (r * 100.0) / 100.0));
     }
 }
 
@@ -633,6 +647,9 @@ void TessaraPluginWindow::setUpPowerToggle (corvel::CorvelButton& button,
     button.setClickingTogglesState (true);
     button.setTriggeredOnMouseDown (true);
     button.setToggleState (parameter (parameterIndex).getValue() != 0.0f, juce::dontSendNotification);
+
+    // Locked and unlocked like every other control, with its own padlock.
+    button.setLockEnabled (true);
 }
 
 void TessaraPluginWindow::setUpShapeBox (WaveformBox& box,
@@ -848,7 +865,16 @@ void TessaraPluginWindow::layoutControls()
     static constexpr int grooveCentres[] { 71, 173, 275 };
 
     for (int f = 0; f < 3; ++f)
-        formantSliders[(size_t) f].setGrooveCentreX (grooveCentres[f]);
+    {
+        auto& fader = formantSliders[(size_t) f];
+        fader.setGrooveCentreX (grooveCentres[f]);
+
+        // The kit places a knob's value bubble and value field under the knob's own size
+        // (the style's 52 pixels), not under the fader's full height: the offset puts both
+        // on the groove, ending just above the fader's top.
+        fader.setPopupOffset (grooveCentres[f] - (fader.getX() + fader.getKnobWidth() / 2),
+                              1 - fader.getKnobHeight() - 5 - corvel::CorvelKnob::editBubbleHeight);
+    }
 
     static constexpr int columnCentres[] { 824, 926, 1028 };
 
@@ -887,19 +913,43 @@ void TessaraPluginWindow::layoutControls()
     placeCaptions();
     showCentreControls();
 
+    placeLockBadges();
+
+    restoreLocks();
+}
+
+void TessaraPluginWindow::placeLockBadges()
+{
+    // Each padlock sits at its control's top-left corner, clear of what the control
+    // draws and of its neighbours.
     for (auto* knob : knobs)
         knob->placeLockBadge (2, 2);
 
+    // Right of the decibel scale.
     for (auto& slider : formantSliders)
         slider.placeLockBadge (12, 2);
 
-    for (auto* button : buttons)
-        button->placeLockBadge();
+    // On the box's corner, off the step arrows.
+    for (auto* box : { &polarityBox, &vowelAmountBox, &genreBox, &spreadBox, &sizeBox })
+        box->placeLockBadge (-5, -5);
+
+    for (auto* box : std::initializer_list<corvel::ValueBox*> { &vowelMenu,
+                                                                &lfoColumns[0].shape,
+                                                                &lfoColumns[1].shape,
+                                                                &lfoColumns[2].shape })
+        box->placeLockBadge (-5, -5);
+
+    softClipButton.placeLockBadge (-7, -7);
+
+    for (auto& button : formantPowerButtons)
+        button.placeLockBadge (1, 8); // left of the power symbol
 
     for (auto& column : lfoColumns)
-        column.shape.placeLockBadge();
-
-    restoreLocks();
+    {
+        column.power.placeLockBadge (-6, 8); // left of the power symbol
+        column.sync.placeLockBadge (1, -15); // above the note
+        column.rate.placeLockBadge (2, 13); // below the column's power toggle
+    }
 }
 
 void TessaraPluginWindow::restyleGroups()
@@ -1049,6 +1099,10 @@ void TessaraPluginWindow::placeCaptions()
 
     for (auto* label : getCaptionLabels())
         addAndMakeVisible (*label);
+
+    // The button carries its own words: a caption above it would stand under the drift
+    // LFO's shape box and name that.
+    softClipCaption.setVisible (false);
 }
 
 juce::Array<juce::Label*> TessaraPluginWindow::getCaptionLabels()
@@ -1077,7 +1131,8 @@ void TessaraPluginWindow::restoreLocks()
             knob->setLocked (true);
 
     for (auto* button : buttons)
-        if (auto* p = button->getParameter(); p != nullptr && locked.contains (p->getName (50)))
+        if (const auto index = toggleParameterIndex (button);
+            index >= 0 && locked.contains (parameter (index).getName (50)))
             button->setLocked (true);
 
     for (int column = 0; column < 3; ++column)
@@ -1254,7 +1309,7 @@ void TessaraPluginWindow::buttonClicked (juce::Button* button)
     }
     else if (button == &editButton)
     {
-        plainWrite (parameter (P::genre), 1.0f);
+        // The voice becomes Custom only when the editor's OK stores the vowels.
         takeSnapshot();
         customVowelEditor.fillFrom (snapshot.customVowelNames, snapshot.customFormants);
         customVowelEditor.setVisible (true);
@@ -1285,7 +1340,7 @@ void TessaraPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* sourc
             const auto selected = box.getSelectedIndex();
             const auto value =
                 juce::isPositiveAndBelow (selected, box.getNumItems()) ? box.getItemValues()[selected] : 0.0f;
-            plainWrite (parameter (wavesParameterIndex (column)), value);
+            gestureWrite (parameter (wavesParameterIndex (column)), value);
             return;
         }
     }
@@ -1295,8 +1350,8 @@ void TessaraPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* sourc
         const auto selected = vowelMenu.getSelectedIndex();
 
         if (juce::isPositiveAndBelow (selected, vowelMenu.getNumItems()))
-            plainWrite (parameter (P::vowel),
-                        vowelMenu.getItemValues()[selected] / (float) juce::jmax (1, snapshot.vowelCount - 1));
+            gestureWrite (parameter (P::vowel),
+                          vowelMenu.getItemValues()[selected] / (float) juce::jmax (1, snapshot.vowelCount - 1));
 
         return;
     }
@@ -1357,6 +1412,8 @@ void TessaraPluginWindow::actionListenerCallback (const juce::String& message)
                                           customVowelEditor.getFormantsHz (vowel));
         }
 
+        // OK in the editor that EDIT opened: the Custom voice plays the vowels just stored.
+        gestureWrite (parameter (P::genre), 1.0f);
         refreshVowelMenu (true);
         customVowelEditor.setVisible (false);
     }
@@ -1379,8 +1436,8 @@ void TessaraPluginWindow::rebuildParameterLockList()
             names.add (p->getName (50));
 
     for (auto* button : buttons)
-        if (auto* p = button->getParameter(); p != nullptr && button->isLocked())
-            names.add (p->getName (50));
+        if (const auto index = toggleParameterIndex (button); index >= 0 && button->isLocked())
+            names.add (parameter (index).getName (50));
 
     for (auto column : { vowelColumn, driftColumn, emphasisColumn })
         if (lfoColumns[(size_t) column].shape.isLocked())

@@ -287,6 +287,7 @@ private:
                         const juce::StringArray& items,
                         const juce::Array<float>& values);
     void restyleGroups();
+    void placeLockBadges();
     void placeCaptions();
     void restoreLocks();
 

@@ -65,12 +65,12 @@ float WaveformBox::waveValue (int shapeId, float t)
             return std::sin (juce::MathConstants<float>::twoPi * t);
         case 1:
             return 1.0f - 4.0f * std::abs (t - 0.5f);
-        case 2:
-            return 1.0f - 2.0f * t;
+        case 2: // "Ramp Up": the engine's LFO rises through the cycle
+            return 2.0f * t - 1.0f;
         case 4:
             return randomSteps (shapeId)[(size_t) juce::jmin ((int) (7.0f * t), 6)];
-        case 7:
-            return 2.0f * t - 1.0f;
+        case 7: // "Ramp Down"
+            return 1.0f - 2.0f * t;
         default:
             return 0.0f;
     }

@@ -7,7 +7,7 @@
     drawing (sine, triangle, square, ramps, random steps, or the vowel sequencer's
     orbit glyphs) shifted by the LFO's phase, instead of its name.
 
-    Shape ids: 0 sine, 1 triangle, 2 falling ramp, 3 square, 4 random steps, 7 rising
+    Shape ids: 0 sine, 1 triangle, 2 rising ramp, 3 square, 4 random steps, 7 falling
     ramp, 10 to 13 the orbits (clockwise, inverse, clockwise loop, inverse loop); any
     other id draws a flat line.
 */

@@ -124,6 +124,17 @@ int roundHalfToEven (double x)
 {
     return static_cast<int> (std::nearbyint (x));
 }
+
+/** Whether a text begins with a number (after spaces and a sign), as typed values do. */
+bool startsWithNumber (const juce::String& text)
+{
+    auto t = text.trimStart();
+
+    if (t.startsWithChar ('+') || t.startsWithChar ('-'))
+        t = t.substring (1);
+
+    return juce::CharacterFunctions::isDigit (t[0]) || (t[0] == '.' && juce::CharacterFunctions::isDigit (t[1]));
+}
 } // namespace
 
 //==============================================================================
@@ -320,11 +331,19 @@ juce::String FloatParameter::getText (float v, int) const
 
 float FloatParameter::getValueForText (const juce::String& text) const
 {
+    // Text that is neither one of the parameter's own words ("on", "Male", "mono",
+    // "-inf dB"...) nor a number leaves the value as it is.
     const auto number = text.getFloatValue();
+    const auto hasNumber = startsWithNumber (text);
     const auto lower = text.trim().toLowerCase();
 
     if (isToggle (index))
-        return lower == "on" ? 1.0f : (lower == "off" ? 0.0f : (number >= 0.5f ? 1.0f : 0.0f));
+    {
+        if (lower == "on" || lower == "off")
+            return lower == "on" ? 1.0f : 0.0f;
+
+        return hasNumber ? (number >= 0.5f ? 1.0f : 0.0f) : getValue();
+    }
 
     switch (index)
     {
@@ -334,10 +353,10 @@ float FloatParameter::getValueForText (const juce::String& text) const
         case emphasisLfoAmount:
         case smooth:
         case mix:
-            return number / 100.0f;
+            return hasNumber ? number / 100.0f : getValue();
 
         case driftRange:
-            return juce::jlimit (0.0f, 1000.0f, number) / 1000.0f;
+            return hasNumber ? juce::jlimit (0.0f, 1000.0f, number) / 1000.0f : getValue();
 
         case driftPolarity:
         {
@@ -360,6 +379,9 @@ float FloatParameter::getValueForText (const juce::String& text) const
 
             if (owner.getParameterValue (ParameterIndex::columns[(size_t) column].sync) < 0.5f)
             {
+                if (! hasNumber)
+                    return getValue();
+
                 if (number <= 0.0f)
                     return 0.0f;
 
@@ -389,7 +411,7 @@ float FloatParameter::getValueForText (const juce::String& text) const
 
         case driftLfoPhase:
         case emphasisLfoPhase:
-            return number / 360.0f;
+            return hasNumber ? number / 360.0f : getValue();
 
         case driftLfoWave:
         case emphasisLfoWave:
@@ -408,26 +430,32 @@ float FloatParameter::getValueForText (const juce::String& text) const
         case formant2Gain:
         case formant3Gain:
         {
+            if (! hasNumber && ! lower.startsWith ("-inf"))
+                return getValue();
+
             const auto g = gainForDecibelText (text, 6.0f);
             return g > 1.0f ? (g - 1.0f) * 0.325f + 0.675f : std::sqrt (g) * 0.675f;
         }
 
         case gain:
         {
+            if (! hasNumber && ! lower.startsWith ("-inf"))
+                return getValue();
+
             const auto g = gainForDecibelText (text, 12.0f);
             return g > 1.0f ? (g - 1.0f) * 0.16666667f + 0.5f : std::sqrt (g) * 0.5f;
         }
 
         case vowel:
-            return valueForIndex (static_cast<int> (number), owner.getVowelCount());
+            return hasNumber ? valueForIndex (static_cast<int> (number), owner.getVowelCount()) : getValue();
 
         case vowelAmount:
-            return (number - 2.0f) * 0.125f;
+            return hasNumber ? (number - 2.0f) * 0.125f : getValue();
 
         case vowelLfoAmount:
         case vowelLfoPhase:
             // The text is a 1-based vowel number.
-            return valueForIndex (static_cast<int> (number) - 1, owner.getVowelCount());
+            return hasNumber ? valueForIndex (static_cast<int> (number) - 1, owner.getVowelCount()) : getValue();
 
         case genre:
         {
@@ -441,7 +469,9 @@ float FloatParameter::getValueForText (const juce::String& text) const
         }
 
         case bypass:
-            return lower == "on" ? 0.0f : (lower == "off" ? 1.0f : (number >= 0.5f ? 1.0f : 0.0f));
+            if (lower == "on" || lower == "off")
+                return lower == "on" ? 0.0f : 1.0f;
+            return hasNumber ? (number >= 0.5f ? 1.0f : 0.0f) : getValue();
 
         case stereoWidth:
             if (lower == "mono")
@@ -450,12 +480,12 @@ float FloatParameter::getValueForText (const juce::String& text) const
                 return 0.5f;
             if (lower == "wide")
                 return 1.0f;
-            return juce::jlimit (0.0f, 1.0f, number / 100.0f);
+            return hasNumber ? juce::jlimit (0.0f, 1.0f, number / 100.0f) : getValue();
 
         case vowelSpread:
             if (lower == "normal")
                 return 0.5f;
-            return juce::jlimit (0.0f, 1.0f, number / 200.0f + 0.5f);
+            return hasNumber ? juce::jlimit (0.0f, 1.0f, number / 200.0f + 0.5f) : getValue();
 
         case vowelSize:
             if (lower == "normal")
@@ -464,11 +494,15 @@ float FloatParameter::getValueForText (const juce::String& text) const
                 return 0.0f;
             if (lower == "small")
                 return 1.0f;
-            return juce::jlimit (0.0f, 1.0f, number / 14.0f + 0.5f);
+            return hasNumber ? juce::jlimit (0.0f, 1.0f, number / 14.0f + 0.5f) : getValue();
 
         case softClip:
-            if (text.trim() == "On")
+            if (lower == "on")
                 return 1.0f;
+            if (lower == "off")
+                return 0.0f;
+            if (! hasNumber)
+                return getValue();
             return number < 0.5f ? 0.0f : 1.0f;
 
         default:

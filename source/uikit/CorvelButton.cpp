@@ -147,12 +147,15 @@ void CorvelButton::setLocked (bool shouldBeLocked)
     visibilityChanged();
 }
 
-void CorvelButton::placeLockBadge()
+void CorvelButton::placeLockBadge (int xOffset, int yOffset)
 {
     if (getParentComponent() != nullptr)
-        lockBadge.setBounds (getX() + 2, getY() + 2, ParameterLockMenu::badgeSize, ParameterLockMenu::badgeSize);
+        lockBadge.setBounds (getX() + xOffset,
+                             getY() + yOffset,
+                             ParameterLockMenu::badgeSize,
+                             ParameterLockMenu::badgeSize);
     else
-        lockBadge.setBounds (2, 2, ParameterLockMenu::badgeSize, ParameterLockMenu::badgeSize);
+        lockBadge.setBounds (xOffset, yOffset, ParameterLockMenu::badgeSize, ParameterLockMenu::badgeSize);
 
     lockBadge.toFront (false);
 }

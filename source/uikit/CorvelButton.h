@@ -45,8 +45,8 @@ public:
     void setLocked (bool shouldBeLocked);
     bool isLocked() const noexcept { return locked; }
 
-    /** Puts the badge at the button's top-left corner again (after the button moved). */
-    void placeLockBadge();
+    /** Puts the badge at the button's top-left corner plus an offset (after the button moved). */
+    void placeLockBadge (int xOffset = 2, int yOffset = 2);
 
     void setSwapMouseButtons (bool shouldSwap) noexcept { swapMouseButtons = shouldSwap; }
     bool getSwapMouseButtons() const noexcept { return swapMouseButtons; }
@@ -76,6 +76,9 @@ public:
 
     /** True from a push button's release until its down image goes. */
     bool isReleasePending() const { return isTimerRunning(); }
+
+    /** How long the down image stays after the release now pending (0 when none is). */
+    int getReleaseDelayMs() const { return isTimerRunning() ? getTimerInterval() : 0; }
 
     static constexpr int pushReleaseMs = 80;
 

@@ -308,14 +308,26 @@ void CorvelKnob::refreshFromParameter()
 
     const auto value = (double) parameter->getValue();
 
-    if (! juce::approximatelyEqual (getValue(), value))
-        setValue (value, juce::dontSendNotification);
+    if (const auto shown = getSliderValueFor (value); ! juce::approximatelyEqual (getValue(), shown))
+        setValue (shown, juce::dontSendNotification);
+
+    // Between two steps the slider may stay on the step it showed before; a control that
+    // draws the parameter's own value must redraw all the same.
+    if (! juce::approximatelyEqual (refreshedValue, value))
+    {
+        refreshedValue = value;
+        repaint();
+    }
 
     updateValueText();
 }
 
 void CorvelKnob::updateValueText()
 {
+    // Setting a label's text closes its open editor and throws away what was typed.
+    if (valueLabel.isBeingEdited())
+        return;
+
     valueLabel.setText (getTextFromValue (getValue()), juce::dontSendNotification);
 }
 
@@ -753,8 +765,8 @@ void CorvelKnob::showEditBubble()
     editBubble->setBounds (getX() + (int) popupOffsetX - (w - knobWidth) / 2,
                            getY() + 5 + (int) popupOffsetY + knobHeight,
                            w,
-                           28);
-    editor.setBounds (0, -2, w, 28);
+                           editBubbleHeight);
+    editor.setBounds (0, -2, w, editBubbleHeight);
 
     if (editBubble->getAlpha() <= bubbleAlpha)
     {

@@ -41,6 +41,9 @@ public:
 
     static constexpr int numFilmStripFrames = 65;
 
+    /** The height of the edit bubble (the value field under a knob). */
+    static constexpr int editBubbleHeight = 28;
+
     explicit CorvelKnob (const juce::String& name = {});
     ~CorvelKnob() override;
 
@@ -71,7 +74,7 @@ public:
     /** Takes the parameter's value (not while the mouse is pressed on the knob). */
     void refreshFromParameter();
 
-    /** The value label shows the current value's text. */
+    /** The value label shows the current value's text, unless a value is being typed into it. */
     void updateValueText();
     void clearEditingFlag();
 
@@ -151,6 +154,10 @@ public:
     /** Draws the knob for a proportion 0..1; product widgets draw their own. */
     virtual void drawKnob (juce::Graphics& g, juce::Rectangle<float> area, float proportion);
 
+    /** The slider value that shows a parameter value (the refresh sets it); the value itself
+        unless a product widget knows better. */
+    virtual double getSliderValueFor (double parameterValue) const { return parameterValue; }
+
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -221,6 +228,7 @@ private:
     CorvelKnobStyle style;
     bool inPlaceEditing = false;
     juce::AudioProcessorParameter* parameter = nullptr;
+    double refreshedValue = -1.0;
     int valueDisplayMode = 1;
     float bubbleAlpha = 0.95f;
     int bubbleDistance = 10;

@@ -13,16 +13,13 @@ constexpr int firstLockItemId = 5;
 ValueBox::ValueBox()
     : lockBadge ("lockBadge")
 {
-    wheelSlider.setRange (0.0, 1.0, 0.001);
-
     label.setJustificationType (juce::Justification::centred);
     label.setInterceptsMouseClicks (false, false);
     label.setFont (juce::Font (16.0f, juce::Font::plain));
     addAndMakeVisible (label);
 
     ParameterLockMenu::prepareBadge (lockBadge);
-    addChildComponent (lockBadge);
-    placeLockBadge();
+    updateLockBadge();
 
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     clearItems();
@@ -83,11 +80,6 @@ void ValueBox::setSelectedIndex (int index, bool notify, bool force)
     else
         selectedIndex = index;
 
-    // Top of the slider is the first item. A single item sits at the top too (its
-    // position would otherwise be 0 / 0).
-    const auto steps = (float) juce::jmax (1, count - 1);
-    wheelSlider.setValue (1.0f - (float) selectedIndex / steps, juce::dontSendNotification);
-
     label.setText (selectedIndex >= 0 ? itemTexts[selectedIndex] : juce::String(), juce::dontSendNotification);
     rebuildItemMenu();
 
@@ -139,16 +131,48 @@ void ValueBox::setLocked (bool shouldBeLocked)
     if (lockEnabled)
     {
         locked = shouldBeLocked;
-        lockBadge.setVisible (locked);
+        updateLockBadge();
     }
 
     if (randomLockEnabled)
         randomLocked = shouldBeLocked;
 }
 
-void ValueBox::placeLockBadge()
+void ValueBox::placeLockBadge (int xOffset, int yOffset)
 {
-    lockBadge.setBounds (2, 2, ParameterLockMenu::badgeSize, ParameterLockMenu::badgeSize);
+    lockBadgeOffset = { xOffset, yOffset };
+    updateLockBadge();
+}
+
+void ValueBox::updateLockBadge()
+{
+    // Beside the box in its parent, so that it can stand clear of what the box draws;
+    // a box without a parent holds it itself.
+    auto* parent = getParentComponent();
+    auto* holder = parent != nullptr ? parent : this;
+
+    if (lockBadge.getParentComponent() != holder)
+        holder->addChildComponent (lockBadge);
+
+    const auto origin = parent != nullptr ? getPosition() : juce::Point<int>();
+    lockBadge.setBounds (juce::Rectangle<int> (ParameterLockMenu::badgeSize, ParameterLockMenu::badgeSize)
+                             .withPosition (origin + lockBadgeOffset));
+    lockBadge.setVisible (locked && isVisible());
+}
+
+void ValueBox::moved()
+{
+    updateLockBadge();
+}
+
+void ValueBox::parentHierarchyChanged()
+{
+    updateLockBadge();
+}
+
+void ValueBox::visibilityChanged()
+{
+    updateLockBadge();
 }
 
 //==============================================================================
@@ -210,11 +234,41 @@ void ValueBox::showLockMenu()
 
 void ValueBox::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    wheelSlider.mouseWheelMove (e, wheel);
+    // The same event may arrive twice (through a child and again here).
+    if (e.eventTime == lastWheelTime || wheel.isInertial)
+        return;
+
+    lastWheelTime = e.eventTime;
+
+    const auto delta = (std::abs (wheel.deltaX) > std::abs (wheel.deltaY) ? -wheel.deltaX : wheel.deltaY)
+                       * (wheel.isReversed ? -1.0f : 1.0f);
+    auto notches = 0;
+
+    if (wheel.isSmooth)
+    {
+        wheelRemainder += delta / wheelNotch;
+        notches = (int) wheelRemainder;
+        wheelRemainder -= (float) notches;
+    }
+    else if (delta != 0.0f)
+    {
+        // Wheels differ in how far one notch turns; each notch is one item.
+        notches = delta > 0.0f ? 1 : -1;
+    }
 
     const auto count = itemTexts.size();
-    const auto position = (double) juce::jmax (0, count - 1) * (1.0 - wheelSlider.getValue());
-    setSelectedIndex ((int) position, true);
+
+    if (notches == 0 || count == 0)
+        return;
+
+    // Turning up moves toward the first item; the ends stop the wheel.
+    const auto index = juce::jlimit (0, count - 1, selectedIndex - notches);
+
+    if (index == selectedIndex)
+        return;
+
+    startTimer (menuGuardMs);
+    setSelectedIndex (index, true, true);
 }
 
 void ValueBox::resized()

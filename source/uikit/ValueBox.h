@@ -8,14 +8,15 @@ namespace corvel
 {
 /**
     The kit's choice box: a centred label showing the selected item. A click opens a
-    menu of all items with the selected one ticked, the mouse wheel steps through them
-    (up toward the first) and a right click or Ctrl-click opens the "Parameter Lock"
-    menu.
+    menu of all items with the selected one ticked, each notch of the mouse wheel moves
+    one item (up toward the first) and a right click or Ctrl-click opens the
+    "Parameter Lock" menu.
 
     A new selection made with notify is reported by a change message; lock changes
     leave as action messages ("LockParameterUpdate", "LockParameterAll",
-    "unLockParameterAll"). For 50 ms after a menu choice, selections without force
-    are ignored, so that a refresh from the parameter cannot undo the user's choice.
+    "unLockParameterAll"). For 50 ms after a menu choice or a wheel step, selections
+    without force are ignored, so that a refresh from the parameter cannot undo the
+    user's choice before it is reported.
 */
 class ValueBox : public juce::Component,
                  private juce::Timer,
@@ -55,7 +56,10 @@ public:
     void setLocked (bool shouldBeLocked);
     bool isLocked() const noexcept { return locked; }
     bool isLockEnabled() const noexcept { return lockEnabled; }
-    void placeLockBadge();
+
+    /** Puts the padlock badge at the box's top-left corner plus an offset. The badge lives
+        beside the box in its parent (so it may stand outside the box) and follows it. */
+    void placeLockBadge (int xOffset = 2, int yOffset = 2);
 
     void setRandomLockEnabled (bool shouldBeEnabled) noexcept { randomLockEnabled = shouldBeEnabled; }
     bool isRandomLockEnabled() const noexcept { return randomLockEnabled; }
@@ -71,7 +75,6 @@ public:
     const juce::PopupMenu& getItemMenu() const noexcept { return itemMenu; }
     juce::Label& getLabel() noexcept { return label; }
     juce::ImageComponent& getLockBadge() noexcept { return lockBadge; }
-    const juce::Slider& getWheelSlider() const noexcept { return wheelSlider; }
 
     /** Rebuilds the right-click menu for the current lock state and returns it. */
     juce::PopupMenu& buildMenu();
@@ -85,18 +88,24 @@ public:
     static constexpr const char* separatorText = "=SEPARATOR=";
     static constexpr int menuGuardMs = 50;
 
+    /** The wheel movement of one notch; a smooth wheel steps once it has gathered this much. */
+    static constexpr float wheelNotch = 50.0f / 256.0f;
+
     //==============================================================================
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void resized() override;
+    void moved() override;
+    void parentHierarchyChanged() override;
+    void visibilityChanged() override;
 
 private:
     void timerCallback() override;
+    void updateLockBadge();
     void rebuildItemMenu();
     void showItemMenu();
     void showLockMenu();
 
-    juce::Slider wheelSlider;
     std::unique_ptr<juce::GlowEffect> glow;
     juce::StringArray itemTexts;
     juce::Array<float> itemValues;
@@ -109,7 +118,10 @@ private:
     bool randomLockEnabled = false;
     bool randomLocked = false;
     juce::ImageComponent lockBadge;
+    juce::Point<int> lockBadgeOffset { 2, 2 };
     juce::PopupMenu lockMenu;
+    float wheelRemainder = 0.0f;
+    juce::Time lastWheelTime;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValueBox)
 };

@@ -173,7 +173,7 @@ TEST_F (ControlBinding, ShapeBoxesWriteTheirItemValue)
         box.setSelectedIndex (c.item, true, true);
         ASSERT_TRUE (uitest::pumpUntil ([&] { return ! recorder.values.empty(); }));
         EXPECT_FLOAT_EQ (fixture.parameter (c.parameterIndex).getValue(), c.value);
-        EXPECT_EQ (recorder.count ("begin"), 0); // a plain write
+        EXPECT_EQ (recorder.events.joinIntoString (" "), "begin v end");
     }
 }
 
@@ -216,11 +216,25 @@ TEST_F (ControlBinding, LockAllNamesEveryBoundParameterThenTheWaves)
     for (auto* knob : window.getKnobList())
         expected.add (knob->getParameter()->getName (50));
 
-    expected.addArray ({ "Bypass", "Soft Clip", "Vowel LFO Wave", "Drift LFO Wave", "Emphasis LFO Wave" });
+    // Then the switches, the header's Bypass first, and the waves.
+    expected.addArray ({ "Bypass",
+                         "Formant 1 Power",
+                         "Formant 2 Power",
+                         "Formant 3 Power",
+                         "Soft Clip",
+                         "Vowel LFO Sync",
+                         "Vowel LFO Power",
+                         "Emphasis LFO Sync",
+                         "Emphasis LFO Power",
+                         "Drift LFO Sync",
+                         "Drift LFO Power",
+                         "Vowel LFO Wave",
+                         "Drift LFO Wave",
+                         "Emphasis LFO Wave" });
 
     EXPECT_EQ (fixture.processor.getParameterLocks(), expected);
     EXPECT_EQ (fixture.processor.getParameterLockText(), expected.joinIntoString ("|"));
-    EXPECT_EQ (expected.size(), 24 + 5);
+    EXPECT_EQ (expected.size(), 24 + 1 + 10 + 3);
 
     window.actionListenerCallback ("unLockParameterAll");
     EXPECT_EQ (fixture.processor.getParameterLocks(), juce::StringArray ("Bypass"));
@@ -236,12 +250,12 @@ TEST_F (ControlBinding, LockMessageFromAKnobUpdatesTheList)
     EXPECT_EQ (fixture.processor.getParameterLockText(), "Gain|Bypass");
 }
 
-TEST_F (ControlBinding, EditOpensTheCustomVowelEditorOnTheCustomVoice)
+TEST_F (ControlBinding, EditOpensTheCustomVowelEditorWithTheCustomVowels)
 {
     fixture.processor.setCustomVowel (4, "qq", { 111, 2222, 3333 });
     window.buttonClicked (&window.getEditButton());
 
-    EXPECT_EQ (fixture.parameter (P::genre).getValue(), 1.0f);
+    EXPECT_EQ (fixture.parameter (P::genre).getValue(), 0.0f) << "the voice changes only on OK";
     auto& editor = window.getCustomVowelEditor();
     EXPECT_TRUE (editor.isVisible());
     EXPECT_EQ (editor.getFormantField (4, 0).getText(), "111");
@@ -266,6 +280,7 @@ TEST_F (ControlBinding, SettingsUpdatedStoresTheCustomVowels)
     EXPECT_EQ (snapshot.customFormants[0][0], 0);
     EXPECT_EQ (snapshot.customFormants[0][1], 1234);
     EXPECT_EQ (snapshot.customFormants[9][2], 2600);
+    EXPECT_EQ (fixture.parameter (P::genre).getValue(), 1.0f) << "OK switches to the Custom voice";
     EXPECT_EQ (window.getVowelMenu().getItemTexts()[0], "xy");
 }
 

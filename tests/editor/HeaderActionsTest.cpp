@@ -419,10 +419,9 @@ protected:
 
 TEST_F (Randomizer, GivesEveryUnlockedControlAValueInHundredthsAndMixAtLeastHalf)
 {
-    // Locked once by "lock all", the switches stay out of it: a Sync change would move
-    // its Rate to a synced step.
-    window.actionListenerCallback ("LockParameterAll");
-    window.actionListenerCallback ("unLockParameterAll");
+    // A Sync change would move its Rate to a synced step: the Sync switches are locked.
+    for (int column = 0; column < 3; ++column)
+        window.getLfoColumn (column).sync.setLocked (true);
 
     auto* gain = window.findKnob (P::gain);
     gain->setLocked (true);
@@ -587,7 +586,7 @@ TEST_F (Randomizer, WritesAToggleWithAGestureOnlyWhenItsStateChanges)
     EXPECT_GT (changed, 0);
 }
 
-TEST_F (Randomizer, LockAllKeepsEveryControlAndTheSwitchesStayLockedAfterUnlockAll)
+TEST_F (Randomizer, LockAllKeepsEveryControlAndUnlockAllFreesThemAgain)
 {
     // Before any lock change the processor's list is empty; the first rebuild names Bypass.
     EXPECT_FALSE (fixture.processor.getParameterLocks().contains ("Bypass"));
@@ -607,8 +606,10 @@ TEST_F (Randomizer, LockAllKeepsEveryControlAndTheSwitchesStayLockedAfterUnlockA
     EXPECT_EQ (knobValues (window), knobsBefore);
     EXPECT_EQ (fixture.parameter (P::driftLfoWave).getValue(), waveBefore);
 
-    // The power and sync switches have no lock of their own: once locked by "lock all",
-    // they stay out of the randomizer; the lockable controls take part again.
+    for (int i = 0; i < window.getButtonList().size(); ++i)
+        EXPECT_EQ (window.getButtonList()[i]->getToggleState(), togglesBefore[(size_t) i]);
+
+    // The power and sync switches are unlocked with the rest; Bypass never takes part.
     window.actionListenerCallback ("unLockParameterAll");
     EXPECT_TRUE (fixture.processor.getParameterLocks().contains ("Bypass"));
 
@@ -617,13 +618,17 @@ TEST_F (Randomizer, LockAllKeepsEveryControlAndTheSwitchesStayLockedAfterUnlockA
 
     EXPECT_NE (knobValues (window), knobsBefore);
 
+    int switchesChanged = 0;
+
     for (int i = 0; i < window.getButtonList().size(); ++i)
     {
         auto* button = window.getButtonList()[i];
 
-        if (button != &window.getSoftClipButton())
-        {
-            EXPECT_EQ (button->getToggleState(), togglesBefore[(size_t) i]) << button->getTitle();
-        }
+        if (button == &window.getBypassButton())
+            EXPECT_EQ (button->getToggleState(), togglesBefore[(size_t) i]);
+        else if (button != &window.getSoftClipButton())
+            switchesChanged += button->getToggleState() != togglesBefore[(size_t) i] ? 1 : 0;
     }
+
+    EXPECT_GT (switchesChanged, 0);
 }

@@ -146,13 +146,13 @@ TEST_F (MainWindowLayout, VowelSlotBoxesSitInTheMiddleOfTheirSectors)
 TEST_F (MainWindowLayout, CaptionsAndTitles)
 {
     const std::pair<const char*, Rect> placed[] {
-        { "FORMANTS", { 10, 63, 327, 22 } },    { "VOWELS", { 10, 459, 327, 22 } },
-        { "LFOs", { 762, 63, 328, 22 } },       { "MASTER", { 762, 459, 328, 22 } },
-        { "SMOOTH", { 25, 161, 93, 22 } },      { "DRIFT RANGE", { 127, 161, 93, 22 } },
-        { "POLARITY", { 246, 141, 58, 18 } },   { "GENRE", { 132, 513, 82, 18 } },
-        { "VOWEL", { 414, 534, 72, 18 } },      { "SPREAD", { 85, 565, 82, 16 } },
-        { "SIZE", { 179, 565, 82, 16 } },       { "EMPHASIS", { 502, 547, 87, 22 } },
-        { "SOFT CLIP", { 1005, 435, 68, 16 } }, { "STEREO WIDTH", { 778, 554, 93, 22 } },
+        { "FORMANTS", { 10, 63, 327, 22 } },      { "VOWELS", { 10, 459, 327, 22 } },
+        { "LFOs", { 762, 63, 328, 22 } },         { "MASTER", { 762, 459, 328, 22 } },
+        { "SMOOTH", { 25, 161, 93, 22 } },        { "DRIFT RANGE", { 127, 161, 93, 22 } },
+        { "POLARITY", { 246, 141, 58, 18 } },     { "GENRE", { 132, 513, 82, 18 } },
+        { "VOWEL", { 414, 534, 72, 18 } },        { "SPREAD", { 85, 565, 82, 16 } },
+        { "SIZE", { 179, 565, 82, 16 } },         { "EMPHASIS", { 502, 547, 87, 22 } },
+        { "STEREO WIDTH", { 778, 554, 93, 22 } },
     };
 
     for (const auto& [text, bounds] : placed)
@@ -337,4 +337,125 @@ TEST_F (MainWindowLayout, HeaderHoldsThePresetBoxAndTheUnreadBadge)
 
     EXPECT_FALSE (window.getPresetBrowser().isVisible());
     EXPECT_EQ (window.getPresetBrowser().getParentComponent(), &window);
+}
+
+namespace
+{
+/** Where a control draws what a user reads or clicks, in the window's coordinates. */
+juce::Array<Rect> workingAreas (juce::Component& c, TessaraPluginWindow& window)
+{
+    const auto bounds = window.getLocalArea (c.getParentComponent(), c.getBounds());
+
+    if (dynamic_cast<tessaui::ParameterValueBox*> (&c) != nullptr
+        || dynamic_cast<tessaui::MenuValueBox*> (&c) != nullptr)
+    {
+        // The two step arrows (triangles round the middle of the 18-pixel ends) and the text.
+        const auto arrow = [&] (int centreX) { return Rect (centreX - 3, bounds.getCentreY() - 4, 6, 8); };
+        return { arrow (bounds.getX() + 9), arrow (bounds.getRight() - 9), bounds.reduced (20, 1) };
+    }
+
+    if (dynamic_cast<WaveformBox*> (&c) != nullptr)
+        return { bounds.reduced (8, 7) }; // the drawing
+
+    if (dynamic_cast<tessaui::SectionBypassButton*> (&c) != nullptr)
+        return { bounds.withSizeKeepingCentre (16, 16) }; // the power symbol
+
+    if (dynamic_cast<tessaui::VerticalParameterSlider*> (&c) == nullptr)
+        if (auto* knob = dynamic_cast<corvel::CorvelKnob*> (&c))
+        {
+            // A round knob: the square round its circle.
+            const auto area = knob->getKnobArea().toNearestInt() + bounds.getPosition();
+            const auto side = juce::jmin (area.getWidth(), area.getHeight());
+            return { area.withSizeKeepingCentre (side, side) };
+        }
+
+    if (auto* button = dynamic_cast<juce::Button*> (&c); button != nullptr && button->getButtonText().isNotEmpty())
+        return { bounds.reduced (8, 0) }; // the text
+
+    return { bounds };
+}
+
+/** The part of a caption that holds its text. */
+Rect textArea (juce::Label& label)
+{
+    const auto width = (int) std::ceil (label.getFont().getStringWidthFloat (label.getText()));
+    const auto height = (int) std::ceil (label.getFont().getHeight());
+    return label.getBounds().withSizeKeepingCentre (width, height);
+}
+} // namespace
+
+TEST_F (MainWindowLayout, LockBadgesCoverNoControlAndNoCaption)
+{
+    window.actionListenerCallback ("LockParameterAll");
+
+    std::vector<std::pair<juce::Component*, juce::Component*>> badges; // control, its badge
+    juce::Array<juce::Component*> controls;
+
+    for (auto* knob : window.getKnobList())
+    {
+        badges.push_back ({ knob, &knob->getLockBadge() });
+        controls.add (knob);
+    }
+
+    for (auto* button : window.getButtonList())
+    {
+        badges.push_back ({ button, &button->getLockBadge() });
+        controls.add (button);
+    }
+
+    for (int column = 0; column < 3; ++column)
+    {
+        auto& shape = window.getLfoColumn (column).shape;
+        badges.push_back ({ &shape, &shape.getLockBadge() });
+        controls.add (&shape);
+    }
+
+    controls.addArray (
+        juce::Array<juce::Component*> { &window.getVowelMenu(), &window.getEditButton(), &window.getPad() });
+
+    int shown = 0;
+
+    for (const auto& [owner, badge] : badges)
+    {
+        if (! badge->isVisible())
+            continue;
+
+        ++shown;
+        const auto b = window.getLocalArea (badge->getParentComponent(), badge->getBounds());
+        const auto ownerArea = window.getLocalArea (owner->getParentComponent(), owner->getBounds());
+
+        for (auto* control : controls)
+        {
+            if (control == owner && dynamic_cast<tessaui::VerticalParameterSlider*> (control) == nullptr
+                && dynamic_cast<tessaui::ParameterValueBox*> (control) == nullptr
+                && dynamic_cast<corvel::CorvelKnob*> (control) != nullptr)
+                continue; // a round knob's badge sits in its own corner
+
+            if (control == owner && dynamic_cast<tessaui::VerticalParameterSlider*> (control) != nullptr)
+                continue; // a fader's badge sits beside its scale
+
+            for (const auto& area : workingAreas (*control, window))
+                EXPECT_FALSE (b.intersects (area))
+                    << "the badge at " << b.toString() << " of the control at " << ownerArea.toString()
+                    << " covers the control at "
+                    << window.getLocalArea (control->getParentComponent(), control->getBounds()).toString();
+        }
+
+        for (auto* caption : window.getCaptionLabels())
+            if (caption->isVisible())
+                EXPECT_FALSE (b.intersects (textArea (*caption)))
+                    << "the badge at " << b.toString() << " covers the caption " << caption->getText();
+    }
+
+    EXPECT_EQ (shown, 24 + 1 + 9 + 3) << "every lockable control shows its padlock";
+}
+
+TEST_F (MainWindowLayout, OnlyTheSoftClipButtonSaysSoftClip)
+{
+    // The button carries its own words; a caption of the same words elsewhere would name
+    // whatever lies next to it.
+    for (auto* caption : window.getCaptionLabels())
+        EXPECT_FALSE (caption->isVisible() && caption->getText() == "SOFT CLIP") << caption->getBounds().toString();
+
+    EXPECT_EQ (window.getSoftClipButton().getButtonText(), "SOFT CLIP");
 }

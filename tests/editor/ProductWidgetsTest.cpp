@@ -365,9 +365,9 @@ TEST (WaveformBox, CurvesOfEachShape)
                            ShapeCase { 0, 0.75f, -1.0f },
                            ShapeCase { 1, 0.5f, 1.0f },
                            ShapeCase { 1, 0.0f, -1.0f },
-                           ShapeCase { 2, 0.0f, 1.0f },
-                           ShapeCase { 2, 0.75f, -0.5f },
-                           ShapeCase { 7, 0.75f, 0.5f },
+                           ShapeCase { 2, 0.0f, -1.0f },
+                           ShapeCase { 2, 0.75f, 0.5f },
+                           ShapeCase { 7, 0.75f, -0.5f },
                            ShapeCase { 5, 0.3f, 0.0f },
                            ShapeCase { 99, 0.6f, 0.0f } })
         EXPECT_NEAR (WaveformBox::waveValue (c.shape, c.t), c.value, 1.0e-5f) << c.shape << " at " << c.t;

@@ -211,6 +211,32 @@ TEST_F (Parameters, EveryTextReadsBackToTheSameText)
     }
 }
 
+TEST_F (Parameters, TextWithoutANumberOrAWordOfItsOwnChangesNothing)
+{
+    for (bool syncOn : { false, true })
+    {
+        for (int sync : { P::driftLfoSync, P::emphasisLfoSync, P::vowelLfoSync })
+            parameter (sync).setValue (syncOn ? 1.0f : 0.0f);
+
+        for (int index = 0; index < P::count; ++index)
+        {
+            auto& p = parameter (index);
+            p.setValue (index == P::softClip ? 1.0f : 0.37f);
+            const auto current = p.getValue();
+
+            for (const auto* text : { "abc", "", "  ", ".", "-.", "x12", "dB", "%" })
+                EXPECT_EQ (p.getValueForText (text), current)
+                    << p.getName (100) << " <- \"" << text << "\"" << (syncOn ? " (synced)" : "");
+        }
+    }
+
+    // A number is read as before, with or without its sign, space or unit.
+    EXPECT_FLOAT_EQ (parameter (P::mix).getValueForText (" 25%"), 0.25f);
+    EXPECT_FLOAT_EQ (parameter (P::mix).getValueForText (".5"), 0.005f);
+    EXPECT_FLOAT_EQ (parameter (P::mix).getValueForText ("-10"), -0.1f); // clamped by setValue
+    EXPECT_FLOAT_EQ (parameter (P::formant1Gain).getValueForText ("-inf"), 0.0f);
+}
+
 TEST_F (Parameters, ValuesForTypedTexts)
 {
     struct Row
@@ -227,7 +253,7 @@ TEST_F (Parameters, ValuesForTypedTexts)
         { P::driftLfoRate, "10Hz", 0.5f },
         { P::driftLfoRate, "0", 0.0f },
         { P::driftLfoRate, "-3", 0.0f },
-        { P::driftLfoRate, "abc", 0.0f },
+        { P::driftLfoRate, "abc", 0.5f }, // no number: unchanged
         { P::driftLfoPhase, "90", 0.25f },
         { P::formant1Gain, "0dB", 0.675f },
         { P::formant1Gain, "-inf dB", 0.0f },
@@ -244,7 +270,9 @@ TEST_F (Parameters, ValuesForTypedTexts)
         { P::vowelSize, "small", 1.0f },
         { P::vowelSize, "+7 st", 1.0f },
         { P::softClip, "On", 1.0f },
-        { P::softClip, "on", 0.0f }, // only the exact text "On"
+        { P::softClip, "on", 1.0f }, // its words in either case
+        { P::softClip, "OFF", 0.0f },
+        { P::softClip, "0", 0.0f },
         { P::softClip, "1", 1.0f },
         { P::genre, "Child", 0.5f },
         { P::bypass, "off", 1.0f },

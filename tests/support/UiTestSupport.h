@@ -1,8 +1,11 @@
 #pragma once
 
 // Helpers for widget tests: pumping the message loop, synthetic mouse and wheel events,
-// popup menus and alert windows shown for real (under the virtual X server), and a
-// window with a stand-in peer for keyboard-focus tests.
+// popup menus and alert windows shown for real (under the virtual X server), a window
+// with a stand-in peer for keyboard-focus tests, and a window on the display for tests
+// with real input.
+
+#include "support/RealInput.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,6 +28,22 @@ inline void PrintTo (const Rectangle<int>& r, std::ostream* os)
 
 namespace uitest
 {
+/** Runs before each short turn of the message loop while it is set (see LiveWindow). */
+inline std::function<void()>& beforeEachTurn()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+/** One short turn of the message loop. */
+inline void turnMessageLoop (int ms)
+{
+    if (beforeEachTurn() != nullptr)
+        beforeEachTurn()();
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
 /** Runs the message loop until condition holds or timeoutMs pass; returns the condition.
     The time-out is generous: a loaded machine running many test processes at once can
     take far longer than usual to deliver a message. */
@@ -37,7 +56,7 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 1
         if (juce::Time::getMillisecondCounter() > end)
             return false;
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        turnMessageLoop (5);
     }
 
     return true;
@@ -46,7 +65,11 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 1
 /** Runs the message loop for ms milliseconds. */
 inline void pump (int ms = 30)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+
+    do
+        turnMessageLoop (juce::jmin (5, ms));
+    while (juce::Time::getMillisecondCounter() < end);
 }
 
 /** A mouse event on target at position (in target's coordinates), of a gesture whose
@@ -200,4 +223,102 @@ private:
         juce::Rectangle<int> bounds;
     };
 };
+
+/**
+    A top-level window on the X display for tests with real input (RealInput). The
+    window manager leaves it alone, so it keeps its place and size; real pointer events
+    reach whatever lies under the pointer in it, and it can hold the keyboard focus.
+
+    The pointer and the focus belong to the whole display: tests that use this window
+    have suite names starting with "Live", and CTest runs them one at a time.
+*/
+class LiveWindow : public juce::Component
+{
+public:
+    explicit LiveWindow (juce::Rectangle<int> bounds)
+    {
+        setOpaque (true);
+        setBounds (bounds);
+        addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        setVisible (true);
+        toFront (false);
+
+        // JUCE reads X events only when its connection has news. Asking the server for the
+        // pointer (as menus and modifier checks do) takes events already sent into Xlib's
+        // queue, where they wait for the next event to come in: test input comes all at
+        // once, not in a hand's steady stream, so the message loop wakes JUCE each turn.
+        const auto window = (unsigned long) (juce::pointer_sized_uint) getPeer()->getNativeHandle();
+        beforeEachTurn() = [this, window] { waker.wake (window); };
+    }
+
+    ~LiveWindow() override
+    {
+        beforeEachTurn() = nullptr;
+        removeFromDesktop();
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xFF303438)); }
+
+private:
+    RealInput waker;
+};
+
+/** Moves the real pointer to a point of a component (in its own coordinates) and waits
+    until the component has had the move. */
+inline bool movePointerTo (RealInput& input, juce::Component& target, juce::Point<int> position)
+{
+    struct MoveWatcher : public juce::MouseListener
+    {
+        void mouseMove (const juce::MouseEvent& e) override { last = e.getScreenPosition(); }
+        void mouseEnter (const juce::MouseEvent& e) override { last = e.getScreenPosition(); }
+        void mouseDrag (const juce::MouseEvent& e) override { last = e.getScreenPosition(); }
+        juce::Point<int> last { -1, -1 };
+    };
+
+    MoveWatcher watcher;
+    target.addMouseListener (&watcher, true);
+
+    // A step aside first, so that there is a move even when the pointer is there already.
+    const auto screen = target.localPointToGlobal (position);
+    input.moveTo (screen.x + 1, screen.y);
+    input.moveTo (screen.x, screen.y);
+    const auto arrived = pumpUntil ([&] { return watcher.last.getDistanceFrom (screen) <= 1; }, 3000);
+    target.removeMouseListener (&watcher);
+    return arrived;
+}
+
+/** A real click at a point of a component: the button is held until the press has
+    arrived, as a hand holds it, since widgets read the buttons held at that moment. */
+inline bool clickAt (RealInput& input, juce::Component& target, juce::Point<int> position, unsigned int button = 1)
+{
+    if (! movePointerTo (input, target, position))
+        return false;
+
+    input.press (button);
+    pump (50);
+    input.release (button);
+    pump();
+    return true;
+}
+
+/** Clicks item n (from 0, separators counted) of an open popup menu with the real
+    pointer, and waits for the menu to close. A menu watches the pointer and its buttons
+    from a timer and takes no release in its first 250 ms: the hand rests on the item
+    first and holds the button long enough to be seen. */
+inline bool clickMenuItem (RealInput& input, juce::Component& menuWindow, int n)
+{
+    auto* item = menuWindow.getChildComponent (n);
+
+    if (item == nullptr || ! movePointerTo (input, *item, item->getLocalBounds().getCentre()))
+        return false;
+
+    pump (300);
+    input.press();
+    pump (150);
+    input.release();
+
+    const juce::Component::SafePointer<juce::Component> menu (&menuWindow);
+    return pumpUntil ([&] { return menu == nullptr || ! menu->isShowing(); }, 3000);
+}
+
 } // namespace uitest

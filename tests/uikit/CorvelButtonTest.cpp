@@ -371,11 +371,13 @@ TEST_F (ButtonFixture, PushButtonShowsDownImageUntilAfterRelease)
     EXPECT_TRUE (button.getToggleState());
     release();
 
-    const auto released = juce::Time::getMillisecondCounterHiRes();
+    // The release only starts the 80 ms wait; the down image stays until it is over.
     EXPECT_EQ (button.getImageToDraw().getPixelAt (0, 0), juce::Colours::green) << "still down right after release";
+    EXPECT_TRUE (button.isReleasePending());
+    EXPECT_EQ (button.getReleaseDelayMs(), corvel::CorvelButton::pushReleaseMs);
 
     ASSERT_TRUE (uitest::pumpUntil ([this] { return ! button.getToggleState(); }));
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - released, 70.0);
+    EXPECT_FALSE (button.isReleasePending());
     EXPECT_EQ (button.getImageToDraw().getPixelAt (0, 0), juce::Colours::red);
     EXPECT_EQ (clicks.clicks, 1) << "the release reports nothing";
 }

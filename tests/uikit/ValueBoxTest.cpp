@@ -126,11 +126,6 @@ TEST_P (ValueBoxIndices, AreBroughtIntoRange)
     EXPECT_EQ (box.getSelectedIndex(), c.expected);
     EXPECT_EQ (box.getLabel().getText(), c.expected >= 0 ? "Item " + juce::String (c.expected) : juce::String());
 
-    if (c.expected >= 0)
-    {
-        EXPECT_FLOAT_EQ ((float) box.getWheelSlider().getValue(), 1.0f - (float) c.expected / 4.0f);
-    }
-
     uitest::pump();
     EXPECT_EQ (changes.changes, 1);
 }
@@ -184,53 +179,64 @@ TEST_F (ValueBoxFixture, SeparatorsAndTicksInTheItemMenu)
     EXPECT_EQ (box.getLabel().getText(), "C") << "the label keeps its text until the next selection";
 }
 
-TEST_F (ValueBoxFixture, WheelStepsWithTheSlidersOwnMovement)
+TEST_F (ValueBoxFixture, EveryWheelEventMovesOneItemAndStopsAtTheEnds)
 {
     fill (5);
     box.setSelectedIndex (0, false);
 
-    // A wheel of -1 moves the slider 0.15 down; a new selection puts it back on the
-    // item's own position, so the steps come out uneven.
+    // However far one event turns the wheel, it moves one item: down toward the last.
     juce::Array<int> seen;
 
-    for (int i = 0; i < 8; ++i)
+    for (float delta : { -0.0001f, -0.2f, -1.0f, -5.0f, -1.0f })
     {
-        wheel (-1.0f);
+        wheel (delta);
         seen.add (box.getSelectedIndex());
     }
 
-    EXPECT_EQ (seen, juce::Array<int> ({ 0, 1, 1, 2, 2, 3, 3, 4 }));
-    EXPECT_EQ (box.getWheelSlider().getValue(), 0.0);
-
-    wheel (-1.0f);
-    EXPECT_EQ (box.getSelectedIndex(), 4) << "the slider stops at its end";
+    EXPECT_EQ (seen, juce::Array<int> ({ 1, 2, 3, 4, 4 }));
 
     wheel (2.0f);
-    EXPECT_EQ (box.getSelectedIndex(), 2) << "scrolling up moves toward the first item: trunc (4 x 0.7)";
+    EXPECT_EQ (box.getSelectedIndex(), 3) << "scrolling up moves toward the first item";
 
     uitest::pump();
-    EXPECT_EQ (changes.changes, 5) << "one message per new selection";
+    EXPECT_EQ (changes.changes, 5) << "one message per new selection, none at the end";
 }
 
-TEST_F (ValueBoxFixture, TinyWheelStillMovesTheSliderByOneInterval)
+TEST_F (ValueBoxFixture, SmoothWheelStepsOnceAWholeNotchHasGathered)
 {
     fill (5);
-    box.setSelectedIndex (0, false);
+    box.setSelectedIndex (2, false);
 
-    wheel (-0.0001f);
-    EXPECT_NEAR (box.getWheelSlider().getValue(), 0.999, 1.0e-9);
-    EXPECT_EQ (box.getSelectedIndex(), 0);
+    const auto smooth = [this] (float delta)
+    {
+        box.mouseWheelMove (uitest::Wheel::event (box, ++wheelEvents), uitest::Wheel::make (0.0f, delta, true));
+        return box.getSelectedIndex();
+    };
 
-    box.setSelectedIndex (4, false);
-    wheel (0.0001f);
-    EXPECT_EQ (box.getSelectedIndex(), 3) << "from the last item one interval up is trunc (4 x 0.999)";
+    // A notch of a wheel is 50/256 of a unit; a trackpad gives it in small pieces.
+    EXPECT_EQ (smooth (0.05f), 2);
+    EXPECT_EQ (smooth (0.05f), 2);
+    EXPECT_EQ (smooth (0.05f), 2);
+    EXPECT_EQ (smooth (0.05f), 1);
+    EXPECT_EQ (smooth (-0.4f), 3) << "two notches at once move two items";
+}
+
+TEST_F (ValueBoxFixture, WheelChoiceIsNotUndoneByARefreshWithin50ms)
+{
+    fill (5);
+    box.setSelectedIndex (1, false);
+    wheel (-1.0f);
+    ASSERT_EQ (box.getSelectedIndex(), 2);
+
+    // The owner's refresh may come before the change message that reports the wheel.
+    box.setSelectedIndex (1, false);
+    EXPECT_EQ (box.getSelectedIndex(), 2);
 }
 
 TEST_F (ValueBoxFixture, SingleItemKeepsIndexZeroOnEveryWheel)
 {
     fill (1);
     box.setSelectedIndex (0, false);
-    EXPECT_EQ (box.getWheelSlider().getValue(), 1.0);
 
     for (float delta : { -1.0f, -1.0f, 3.0f, -0.2f, 0.5f })
     {
@@ -256,7 +262,7 @@ TEST_F (ValueBoxFixture, MenuChoiceIsNotUndoneByARefreshWithin50ms)
     EXPECT_EQ (box.getSelectedIndex(), 3) << "the refresh still shows the old parameter value";
 
     wheel (1.0f);
-    EXPECT_EQ (box.getSelectedIndex(), 3) << "wheel selections wait too";
+    EXPECT_EQ (box.getSelectedIndex(), 2) << "a wheel step is the user's own: it goes on from the choice";
 
     box.setSelectedIndex (0, false, true);
     EXPECT_EQ (box.getSelectedIndex(), 0) << "forced selections pass";
@@ -314,7 +320,8 @@ TEST_F (ValueBoxFixture, LockResultsAndRandomLock)
     box.handleMenuResult (5);
     EXPECT_TRUE (box.isLocked());
     EXPECT_TRUE (box.getLockBadge().isVisible());
-    EXPECT_EQ (box.getLockBadge().getBounds(), juce::Rectangle<int> (2, 2, 13, 13));
+    EXPECT_EQ (box.getLockBadge().getParentComponent(), &host) << "the badge lives beside the box";
+    EXPECT_EQ (box.getLockBadge().getBounds(), juce::Rectangle<int> (12, 12, 13, 13));
     EXPECT_FALSE (box.isRandomLocked()) << "the random lock follows only when enabled";
 
     box.setRandomLockEnabled (true);
@@ -379,3 +386,56 @@ TEST_F (ValueBoxFixture, MenuResultAfterTheBoxIsGoneDoesNothing)
     EXPECT_EQ (changes.changes, 0);
 }
 } // namespace
+
+TEST (LiveValueBoxWheel, OneRealNotchMovesOneItemEitherWay)
+{
+    uitest::RealInput input;
+    ASSERT_TRUE (input.isAvailable()) << "the X server's test extension is missing";
+
+    for (int count : { 2, 6 })
+    {
+        SCOPED_TRACE (juce::String (count) + " items");
+        uitest::LiveWindow window ({ 60, 60, 200, 80 });
+        ValueBox box;
+        window.addAndMakeVisible (box);
+        box.setBounds (20, 20, 120, 24);
+
+        for (int i = 0; i < count; ++i)
+            box.addItem ("Item " + juce::String (i), (float) i);
+
+        box.setSelectedIndex (0, false);
+        ASSERT_TRUE (uitest::movePointerTo (input, box, { 60, 12 }));
+
+        // Down to the last item one notch at a time, one notch more, then all the way up.
+        for (int i = 1; i <= count; ++i)
+        {
+            input.turnWheel (-1);
+            ASSERT_TRUE (uitest::pumpUntil ([&] { return box.getSelectedIndex() == juce::jmin (i, count - 1); }, 2000))
+                << "after " << i << " notches down the box shows item " << box.getSelectedIndex();
+            uitest::pump (60);
+        }
+
+        for (int i = count - 2; i >= 0; --i)
+        {
+            input.turnWheel (1);
+            ASSERT_TRUE (uitest::pumpUntil ([&] { return box.getSelectedIndex() == i; }, 2000))
+                << "one notch up shows item " << box.getSelectedIndex() << ", not " << i;
+            uitest::pump (60);
+        }
+    }
+}
+
+TEST_F (ValueBoxFixture, BadgeStandsWhereItIsPlacedAndFollowsTheBox)
+{
+    box.setLocked (true);
+    box.placeLockBadge (-5, -5);
+    EXPECT_EQ (box.getLockBadge().getBounds(), juce::Rectangle<int> (5, 5, 13, 13)) << "outside the box's corner";
+
+    box.setTopLeftPosition (40, 30);
+    EXPECT_EQ (box.getLockBadge().getBounds(), juce::Rectangle<int> (35, 25, 13, 13));
+
+    box.setVisible (false);
+    EXPECT_FALSE (box.getLockBadge().isVisible()) << "a hidden box shows no padlock";
+    box.setVisible (true);
+    EXPECT_TRUE (box.getLockBadge().isVisible());
+}
