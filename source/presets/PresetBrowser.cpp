@@ -618,6 +618,56 @@ void PresetBrowser::showError (const juce::String& text)
 }
 
 //==============================================================================
+void PresetBrowser::currentPresetMoved (const juce::String& newPath)
+{
+    setCurrentPreset (newPath);
+}
+
+void PresetBrowser::currentPresetRemoved()
+{
+    setCurrentPreset ({});
+}
+
+void PresetBrowser::presetFoldersChanged()
+{
+    rescan();
+}
+
+void PresetBrowser::entriesChanged()
+{
+    refreshLists();
+}
+
+void PresetBrowser::bankImported (const juce::String& bank)
+{
+    resetScanFingerprint();
+    selectBankAfterScan (bank);
+    rescan();
+}
+
+void PresetBrowser::showStatus (const juce::String& text)
+{
+    setStatusText (text);
+}
+
+void PresetBrowser::chooseFile (const FileChooserRequest& request, PresetFileDialogs::ChosenCallback chosen)
+{
+    // Where the system has no chooser of its own, the framework's chooser becomes a child
+    // of its parent: inside the browser it shows in front of the panel, while beside it,
+    // under a browser that stays on top, it would be hidden and still hold the mouse.
+    auto inBrowser = request;
+    inBrowser.parent = this;
+    fileDialogs->chooseFile (inBrowser, std::move (chosen));
+}
+
+void PresetBrowser::askToConfirm (const juce::String& question,
+                                  const juce::String& message,
+                                  std::function<void()> onConfirm)
+{
+    showConfirmBox (this, question, message, std::move (onConfirm));
+}
+
+//==============================================================================
 PresetMetadataInfo PresetBrowser::readPresetMetadata (const juce::File& file)
 {
     return PresetMetadata::read (file);

@@ -2,6 +2,7 @@
 
 #include "presets/BankArchives.h"
 #include "presets/PresetBrowserCloseButton.h"
+#include "presets/PresetBrowserEvents.h"
 #include "presets/PresetBrowserIconButton.h"
 #include "presets/PresetBrowserLayout.h"
 #include "presets/PresetBrowserMetadataEditor.h"
@@ -35,6 +36,7 @@ class ComboboxSubmenu;
     Everything here runs on the message thread; only the scan itself runs elsewhere.
 */
 class PresetBrowser : public juce::Component,
+                      private PresetBrowserEvents,
                       private juce::AsyncUpdater,
                       private juce::Timer,
                       private juce::TextEditor::Listener
@@ -310,13 +312,13 @@ public:
 
     /** A preset file got a new path (renamed or moved): the selection follows it, and
         when it is the preset the host has loaded, onLoadedPresetMoved tells the host. */
-    void presetFileMoved (const juce::String& oldPath, const juce::String& newPath);
+    void presetFileMoved (const juce::String& oldPath, const juce::String& newPath) override;
 
     /** Tells the host the new path of the preset it has loaded, which was renamed or
         moved; the host keeps the sound it plays and takes the new path and name. */
     std::function<void (const juce::String& newPath)> onLoadedPresetMoved;
 
-    const juce::String& getCurrentPresetPath() const noexcept { return currentPresetPath; }
+    const juce::String& getCurrentPresetPath() const noexcept override { return currentPresetPath; }
     const juce::String& getCurrentPresetName() const noexcept { return currentPresetName; }
     bool isLoading() const noexcept { return loading; }
 
@@ -329,7 +331,7 @@ public:
     const PresetEntry* getSelectedEditableEntry (const juce::String& factoryError);
 
     /** Shows an error on the status line and in a message box titled "Preset Browser". */
-    void showError (const juce::String& text);
+    void showError (const juce::String& text) override;
 
     /** The status line: the number of presets, or the last message. */
     const juce::String& getStatusText() const noexcept { return statusText; }
@@ -391,6 +393,17 @@ public:
     void resized() override;
 
 private:
+    // What the file operations and archives report.
+    void currentPresetMoved (const juce::String& newPath) override;
+    void currentPresetRemoved() override;
+    void presetFoldersChanged() override;
+    void entriesChanged() override;
+    void bankImported (const juce::String& bank) override;
+    void showStatus (const juce::String& text) override;
+    void chooseFile (const FileChooserRequest& request, PresetFileDialogs::ChosenCallback chosen) override;
+    void
+    askToConfirm (const juce::String& question, const juce::String& message, std::function<void()> onConfirm) override;
+
     void handleAsyncUpdate() override;
     void timerCallback() override;
     void textEditorTextChanged (juce::TextEditor&) override;
@@ -427,7 +440,7 @@ private:
     PresetLibrary library;
     PresetLists lists;
     PresetFileOperations fileOperations { library, *this };
-    BankArchives bankArchives { library, fileOperations, *this, settings };
+    BankArchives bankArchives { library, lists, fileOperations, *this, settings };
     std::unique_ptr<PresetFileDialogs> fileDialogs;
     juce::String bankToSelectAfterScan, categoryToSelectAfterScan;
 
