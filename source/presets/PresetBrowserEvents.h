@@ -11,8 +11,8 @@ namespace corvel
 /**
     What the preset file operations and the bank archives report of the changes they make,
     and what they need of the user: errors and status texts to show, a file to choose, a
-    question to answer. The browser implements it, so that neither depends on the browser
-    itself. The one thing they ask is which preset is current, to tell when they moved or
+    question to answer. The browser's controller implements it, so that neither knows the
+    browser. The one thing they ask is which preset is current, to tell when they moved or
     removed it. Message thread only.
 */
 class PresetBrowserEvents
