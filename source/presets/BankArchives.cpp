@@ -185,15 +185,15 @@ void BankArchives::checkImport (const juce::File& archive, const juce::File& roo
         return;
     }
 
-    events.askToConfirm ("Overwrite Bank",
-                         quotedBank + " already exists. Replace it with the imported bank?",
-                         [this, archive, plan]
-                         {
-                             const auto result = installArchive (archive, plan, true);
+    events.confirm ("Overwrite Bank",
+                    quotedBank + " already exists. Replace it with the imported bank?",
+                    [this, archive, plan]
+                    {
+                        const auto result = installArchive (archive, plan, true);
 
-                             if (result.failed())
-                                 events.showError (result.getErrorMessage());
-                         });
+                        if (result.failed())
+                            events.showError (result.getErrorMessage());
+                    });
 }
 
 //==============================================================================

@@ -210,11 +210,9 @@ void PresetBrowser::chooseFile (const FileChooserRequest& request, PresetFileDia
     fileDialogs->chooseFile (inBrowser, std::move (chosen));
 }
 
-void PresetBrowser::askToConfirm (const juce::String& question,
-                                  const juce::String& message,
-                                  std::function<void()> onConfirm)
+void PresetBrowser::confirm (const juce::String& question, const juce::String& text, std::function<void()> onConfirm)
 {
-    showConfirmBox (this, question, message, std::move (onConfirm));
+    showConfirmBox (this, question, text, std::move (onConfirm));
 }
 
 void PresetBrowser::updateListContents()

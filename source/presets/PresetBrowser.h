@@ -374,8 +374,7 @@ private:
     void loadedPresetMoved (const juce::String& newPath) override;
     void showStatus (const juce::String& text) override;
     void chooseFile (const FileChooserRequest& request, PresetFileDialogs::ChosenCallback chosen) override;
-    void
-    askToConfirm (const juce::String& question, const juce::String& message, std::function<void()> onConfirm) override;
+    void confirm (const juce::String& question, const juce::String& text, std::function<void()> onConfirm) override;
 
     void textEditorTextChanged (juce::TextEditor&) override;
     void textEditorReturnKeyPressed (juce::TextEditor&) override;

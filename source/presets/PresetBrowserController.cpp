@@ -621,10 +621,10 @@ void PresetBrowserController::chooseFile (const FileChooserRequest& request, Pre
     view.chooseFile (request, std::move (chosen));
 }
 
-void PresetBrowserController::askToConfirm (const juce::String& title,
-                                            const juce::String& message,
-                                            std::function<void()> onConfirm)
+void PresetBrowserController::confirm (const juce::String& title,
+                                       const juce::String& text,
+                                       std::function<void()> onConfirm)
 {
-    view.askToConfirm (title, message, std::move (onConfirm));
+    view.confirm (title, text, std::move (onConfirm));
 }
 } // namespace corvel

@@ -60,8 +60,7 @@ public:
         virtual void chooseFile (const FileChooserRequest& request, PresetFileDialogs::ChosenCallback chosen) = 0;
 
         /** Asks the user a question; onConfirm runs later, and only when the user agrees. */
-        virtual void
-        askToConfirm (const juce::String& title, const juce::String& message, std::function<void()> onConfirm) = 0;
+        virtual void confirm (const juce::String& title, const juce::String& text, std::function<void()> onConfirm) = 0;
     };
 
     explicit PresetBrowserController (Listener& view);
@@ -239,8 +238,7 @@ private:
     void showError (const juce::String& text) override;
     void showStatus (const juce::String& text) override;
     void chooseFile (const FileChooserRequest& request, PresetFileDialogs::ChosenCallback chosen) override;
-    void
-    askToConfirm (const juce::String& title, const juce::String& message, std::function<void()> onConfirm) override;
+    void confirm (const juce::String& title, const juce::String& text, std::function<void()> onConfirm) override;
 
     Listener& view;
     GlobalSettings settings;

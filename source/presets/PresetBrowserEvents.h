@@ -52,7 +52,6 @@ public:
     virtual void chooseFile (const FileChooserRequest& request, PresetFileDialogs::ChosenCallback chosen) = 0;
 
     /** Asks the user a question; onConfirm runs later, and only when the user agrees. */
-    virtual void
-    askToConfirm (const juce::String& title, const juce::String& message, std::function<void()> onConfirm) = 0;
+    virtual void confirm (const juce::String& title, const juce::String& text, std::function<void()> onConfirm) = 0;
 };
 } // namespace corvel

@@ -29,7 +29,7 @@ public:
         pendingChooser = std::move (chosen);
     }
 
-    void askToConfirm (const juce::String& question, const juce::String&, std::function<void()> onConfirm) override
+    void confirm (const juce::String& question, const juce::String&, std::function<void()> onConfirm) override
     {
         log.add ("confirm: " + question);
         pendingConfirm = std::move (onConfirm);
