@@ -1,13 +1,11 @@
 #include "presets/BankArchives.h"
 
 #include "presets/DeferredFileInputStream.h"
-#include "presets/PresetBrowser.h"
 #include "presets/PresetPaths.h"
 #include "services/FileAccess.h"
 #include "services/FileReplacement.h"
 #include "services/OutsideText.h"
 #include "services/Platform.h"
-#include "uikit/MessageBoxes.h"
 
 #include <cstring>
 #include <set>
@@ -51,12 +49,14 @@ juce::String makeUniqueEntryName (const juce::String& name, std::set<juce::Strin
 } // namespace
 
 BankArchives::BankArchives (PresetLibrary& libraryToUse,
+                            const PresetLists& listsToUse,
                             PresetFileOperations& operationsToUse,
-                            PresetBrowser& owner,
+                            PresetBrowserEvents& eventsToReport,
                             GlobalSettings& settingsToUse)
     : library (libraryToUse)
+    , lists (listsToUse)
     , operations (operationsToUse)
-    , browser (owner)
+    , events (eventsToReport)
     , settings (settingsToUse)
 {
 }
@@ -64,11 +64,11 @@ BankArchives::BankArchives (PresetLibrary& libraryToUse,
 //==============================================================================
 void BankArchives::exportPresets()
 {
-    const auto bank = browser.getLists().getSelectedBank();
+    const auto bank = lists.getSelectedBank();
 
     if (bank.isEmpty() || bank == PresetNames::allPresets)
     {
-        browser.showError ("Select a bank to export");
+        events.showError ("Select a bank to export");
         return;
     }
 
@@ -80,7 +80,7 @@ void BankArchives::exportPresets()
 
     if (paths.isEmpty())
     {
-        browser.showError ("No presets to export");
+        events.showError ("No presets to export");
         return;
     }
 
@@ -90,18 +90,18 @@ void BankArchives::exportPresets()
 
     if (result.failed())
     {
-        browser.showError (result.getErrorMessage());
+        events.showError (result.getErrorMessage());
         return;
     }
 
-    const juce::Component::SafePointer<PresetBrowser> safeBrowser (&browser);
+    const juce::WeakReference<BankArchives> self (this);
 
-    browser.getFileDialogs().chooseFile (makeExportRequest (temporaryArchive),
-                                         [safeBrowser, temporaryArchive] (const juce::File& chosen)
-                                         { finishExport (safeBrowser, chosen, temporaryArchive); });
+    events.chooseFile (makeExportRequest (temporaryArchive),
+                       [self, temporaryArchive] (const juce::File& chosen)
+                       { finishExport (self, chosen, temporaryArchive); });
 }
 
-void BankArchives::finishExport (juce::Component::SafePointer<PresetBrowser> browser,
+void BankArchives::finishExport (juce::WeakReference<BankArchives> archives,
                                  const juce::File& chosen,
                                  const juce::File& temporaryArchive)
 {
@@ -120,8 +120,8 @@ void BankArchives::finishExport (juce::Component::SafePointer<PresetBrowser> bro
 
     if (result.failed())
     {
-        if (browser != nullptr)
-            browser->showError (result.getErrorMessage());
+        if (archives != nullptr)
+            archives->events.showError (result.getErrorMessage());
 
         temporaryArchive.deleteFile();
         return;
@@ -137,18 +137,18 @@ void BankArchives::importPresets()
 
     if (root.getFullPathName().isEmpty())
     {
-        browser.showError ("No editable preset root");
+        events.showError ("No editable preset root");
         return;
     }
 
-    const juce::Component::SafePointer<PresetBrowser> safeBrowser (&browser);
+    const juce::WeakReference<BankArchives> self (this);
 
-    browser.getFileDialogs().chooseFile (createImportChooser(),
-                                         [safeBrowser, root] (const juce::File& chosen)
-                                         {
-                                             if (safeBrowser != nullptr)
-                                                 safeBrowser->getBankArchives().checkImport (chosen, root);
-                                         });
+    events.chooseFile (createImportChooser(),
+                       [self, root] (const juce::File& chosen)
+                       {
+                           if (self != nullptr)
+                               self->checkImport (chosen, root);
+                       });
 }
 
 void BankArchives::checkImport (const juce::File& archive, const juce::File& root)
@@ -160,7 +160,7 @@ void BankArchives::checkImport (const juce::File& archive, const juce::File& roo
 
     if (! isImportPlanValid (plan))
     {
-        browser.showError ("Preset archive is empty");
+        events.showError ("Preset archive is empty");
         return;
     }
 
@@ -171,29 +171,28 @@ void BankArchives::checkImport (const juce::File& archive, const juce::File& roo
     {
         // The bank shows in the list but has no folder of its own to replace (say, the
         // presets lying loose in the presets root).
-        if (browser.findBankRow (plan.bank) >= 0)
+        if (lists.findBankRow (plan.bank) >= 0)
         {
-            browser.showError (quotedBank + " already exists and cannot be overwritten");
+            events.showError (quotedBank + " already exists and cannot be overwritten");
             return;
         }
 
         const auto result = installArchive (archive, plan, false);
 
         if (result.failed())
-            browser.showError (result.getErrorMessage());
+            events.showError (result.getErrorMessage());
 
         return;
     }
 
-    showConfirmBox (&browser,
-                    "Overwrite Bank",
+    events.confirm ("Overwrite Bank",
                     quotedBank + " already exists. Replace it with the imported bank?",
                     [this, archive, plan]
                     {
                         const auto result = installArchive (archive, plan, true);
 
                         if (result.failed())
-                            browser.showError (result.getErrorMessage());
+                            events.showError (result.getErrorMessage());
                     });
 }
 
@@ -249,7 +248,7 @@ juce::Result BankArchives::writeArchive (const juce::StringArray& paths, const j
                                        ? "Could not replace existing archive"
                                        : "Could not finish preset archive");
 
-    browser.setStatusText ("Exported " + juce::String (count) + " presets");
+    events.showStatus ("Exported " + juce::String (count) + " presets");
     return juce::Result::ok();
 }
 
@@ -336,14 +335,12 @@ juce::Result BankArchives::installArchive (const juce::File& archive, const Arch
         if (! favouritesInside.isEmpty())
             operations.removeFavourites (favouritesInside);
 
-        if (PresetFileOperations::isInsideFolder (browser.getCurrentPresetPath(), target))
-            browser.setCurrentPreset ({});
+        if (PresetFileOperations::isInsideFolder (events.getCurrentPresetPath(), target))
+            events.currentPresetRemoved();
     }
 
-    browser.resetScanFingerprint();
-    browser.selectBankAfterScan (plan.bank);
-    browser.rescan();
-    browser.setStatusText ("Imported " + juce::String (installed) + " presets");
+    events.bankImported (plan.bank);
+    events.showStatus ("Imported " + juce::String (installed) + " presets");
     return juce::Result::ok();
 }
 
@@ -464,15 +461,14 @@ juce::Result BankArchives::installBank (const juce::File& archive,
 //==============================================================================
 juce::String BankArchives::getDefaultArchiveName() const
 {
-    return juce::File::createLegalFileName (settings.getProductName() + " " + browser.getLists().getSelectedBank()
-                                            + " Presets")
+    return juce::File::createLegalFileName (settings.getProductName() + " " + lists.getSelectedBank() + " Presets")
                .trim()
            + ".zip";
 }
 
 juce::String BankArchives::getArchiveEntryName (const juce::String& path) const
 {
-    const auto& bank = browser.getLists().getSelectedBank();
+    const auto& bank = lists.getSelectedBank();
     const auto& locations = library.getLocations();
     juce::String name;
 
@@ -627,19 +623,14 @@ FileChooserRequest BankArchives::makeExportRequest (const juce::File& temporaryA
              temporaryArchive,
              {},
              juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectDirectories
-                 | juce::FileBrowserComponent::filenameBoxIsReadOnly,
-             &browser };
+                 | juce::FileBrowserComponent::filenameBoxIsReadOnly };
 }
 
 FileChooserRequest BankArchives::createImportChooser() const
 {
-    // Where the system has no chooser of its own, the framework's chooser becomes a child
-    // of its parent: inside the browser it shows in front of the panel, while beside it,
-    // under a browser that stays on top, it would be hidden and still hold the mouse.
     return { "Import Presets",
              Platform::getUserDocumentsFolder(),
              "*.zip",
-             juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-             &browser };
+             juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles };
 }
 } // namespace corvel

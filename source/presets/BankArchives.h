@@ -1,15 +1,14 @@
 #pragma once
 
-#include "presets/PresetFileDialogs.h"
+#include "presets/PresetBrowserEvents.h"
 #include "presets/PresetFileOperations.h"
+#include "presets/PresetLists.h"
 #include "services/GlobalSettings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace corvel
 {
-class PresetBrowser;
-
 /** The bank an archive becomes when it is imported. */
 struct ArchiveImportPlan
 {
@@ -37,8 +36,9 @@ class BankArchives
 {
 public:
     BankArchives (PresetLibrary& library,
+                  const PresetLists& lists,
                   PresetFileOperations& operations,
-                  PresetBrowser& browser,
+                  PresetBrowserEvents& events,
                   GlobalSettings& settings);
 
     //==============================================================================
@@ -46,8 +46,8 @@ public:
     void exportPresets();
 
     /** The export chooser's answer: delivers the temporary archive there (an empty file:
-        cancelled) and removes the temporary archive. */
-    static void finishExport (juce::Component::SafePointer<PresetBrowser> browser,
+        cancelled) and removes the temporary archive, also once archives is gone. */
+    static void finishExport (juce::WeakReference<BankArchives> archives,
                               const juce::File& chosen,
                               const juce::File& temporaryArchive);
 
@@ -133,10 +133,12 @@ public:
 
 private:
     PresetLibrary& library;
+    const PresetLists& lists;
     PresetFileOperations& operations;
-    PresetBrowser& browser;
+    PresetBrowserEvents& events;
     GlobalSettings& settings;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (BankArchives)
     JUCE_DECLARE_NON_COPYABLE (BankArchives)
 };
 } // namespace corvel

@@ -34,9 +34,7 @@ void selectOrDeselect (juce::ListBox& list, int row)
 } // namespace
 
 PresetBrowser::PresetBrowser()
-    : library (settings.getSettingsFolder().getChildFile (settings.getProductName() + ".fav"),
-               [this] { triggerAsyncUpdate(); })
-    , fileDialogs (std::make_unique<NativePresetFileDialogs>())
+    : fileDialogs (std::make_unique<NativePresetFileDialogs>())
 {
     settings.loadMakerSettings();
     darkMode = settings.getMakerBool (darkModeKey, false);
@@ -119,12 +117,10 @@ PresetBrowser::PresetBrowser()
 
 PresetBrowser::~PresetBrowser()
 {
-    stopTimer();
-
     for (auto* editor : { &searchBox, &nameEditor, &inlineEditor })
         editor->removeListener (this);
 
-    stopScanner();
+    controller.stopScanner();
 
     for (auto* list : { &banksList, &categoriesList, &presetsList })
         list->setModel (nullptr);
@@ -153,113 +149,15 @@ void PresetBrowser::styleEditor (PresetBrowserMetadataEditor& editor, bool withH
 }
 
 //==============================================================================
-void PresetBrowser::setPresetRoot (const juce::String& root)
-{
-    library.setPresetRoot (root);
-}
-
-void PresetBrowser::setLocations (juce::Array<PresetLocation> locations)
-{
-    library.setLocations (std::move (locations));
-}
-
-void PresetBrowser::ensureDefaultLocation()
-{
-    if (library.getLocations().isEmpty())
-        setPresetRoot (settings.getPresetsFolder().getFullPathName());
-}
-
-void PresetBrowser::resetScanFingerprint()
-{
-    library.resetScanFingerprint();
-}
-
-void PresetBrowser::stopScanner()
-{
-    library.stopScanner();
-    cancelPendingUpdate();
-}
-
-void PresetBrowser::rescan()
+void PresetBrowser::listsAboutToChange()
 {
     endInlineEdit (true);
-    stopScanner();
-    ensureDefaultLocation();
-    library.startScan();
-
-    if (! library.isIncremental())
-        lists.clear();
-
-    lists.setSelectedRow (-1);
-    refreshLists();
 }
 
-void PresetBrowser::presetFilesChanged()
+void PresetBrowser::listsChanged()
 {
-    if (library.isScanning())
-        library.setRescanRequested (true);
-    else
-        rescan();
-}
+    const auto& lists = getLists();
 
-void PresetBrowser::handleAsyncUpdate()
-{
-    const auto outcome = library.applyPendingBatch();
-
-    if (! outcome.accepted)
-        return;
-
-    if (outcome.finished)
-    {
-        if (library.isRescanRequested())
-        {
-            rescan();
-            return;
-        }
-
-        clearMissingCurrentPreset();
-
-        if (bankToSelectAfterScan.isNotEmpty())
-        {
-            lists.setSelectedBank (bankToSelectAfterScan);
-            lists.setSelectedCategory ({});
-            bankToSelectAfterScan.clear();
-        }
-
-        if (categoryToSelectAfterScan.isNotEmpty())
-        {
-            lists.setSelectedCategory (categoryToSelectAfterScan);
-            categoryToSelectAfterScan.clear();
-        }
-    }
-
-    refreshLists();
-
-    if (outcome.finished)
-        applyQueuedSteps();
-}
-
-void PresetBrowser::clearMissingCurrentPreset()
-{
-    if (PresetPaths::isAbsolute (currentPresetPath) && ! juce::File (currentPresetPath).existsAsFile())
-        setCurrentPreset ({});
-}
-
-//==============================================================================
-void PresetBrowser::rebuildBankRows()
-{
-    lists.rebuildBankRows (library, currentPresetPath);
-}
-
-void PresetBrowser::rebuildCategoryRowsAndFilter()
-{
-    lists.rebuildCategoryRowsAndFilter (library, currentPresetPath);
-}
-
-void PresetBrowser::refreshLists()
-{
-    rebuildBankRows();
-    rebuildCategoryRowsAndFilter();
     updateListContents();
 
     selectOrDeselect (banksList, lists.findBankRow (lists.getSelectedBank()));
@@ -267,17 +165,54 @@ void PresetBrowser::refreshLists()
                       lists.getSelectedCategory().isEmpty() ? -1 : lists.findCategoryRow (lists.getSelectedCategory()));
     selectPresetRow (lists.getSelectedRow());
 
-    auto status = juce::String (library.getEntries().size()) + (library.isScanComplete() ? " presets" : " found...");
-
-    if (const auto skipped = library.getSkippedFileCount(); skipped > 0 && library.isScanComplete())
-        status << ", " << skipped << (skipped == 1 ? " file" : " files") << " skipped: too large or not a file";
-
-    setStatusText (status);
+    setStatusText (controller.getLibraryStatus());
     repaint();
 
     // The cell editor never stays over a row that now shows another preset.
-    if (isInlineEditing() && lists.findFilteredRow (library, editPath) != editRow)
+    if (isInlineEditing() && controller.findFilteredRow (editPath) != editRow)
         endInlineEdit (true);
+}
+
+void PresetBrowser::currentPresetChanged()
+{
+    categoriesList.updateContent();
+    presetsList.updateContent();
+    selectPresetRow (getLists().getSelectedRow());
+
+    if (presetBox != nullptr)
+        presetBox->setCurrentPreset ({}, false, false);
+}
+
+void PresetBrowser::presetPathChanged (const juce::String& oldPath, const juce::String& newPath)
+{
+    if (clickLoadPath == oldPath)
+        clickLoadPath = newPath;
+}
+
+void PresetBrowser::loadedPresetMoved (const juce::String& newPath)
+{
+    if (onLoadedPresetMoved != nullptr)
+        onLoadedPresetMoved (newPath);
+}
+
+void PresetBrowser::showStatus (const juce::String& text)
+{
+    setStatusText (text);
+}
+
+void PresetBrowser::chooseFile (const FileChooserRequest& request, PresetFileDialogs::ChosenCallback chosen)
+{
+    // Where the system has no chooser of its own, the framework's chooser becomes a child
+    // of its parent: inside the browser it shows in front of the panel, while beside it,
+    // under a browser that stays on top, it would be hidden and still hold the mouse.
+    auto inBrowser = request;
+    inBrowser.parent = this;
+    fileDialogs->chooseFile (inBrowser, std::move (chosen));
+}
+
+void PresetBrowser::confirm (const juce::String& question, const juce::String& text, std::function<void()> onConfirm)
+{
+    showConfirmBox (this, question, text, std::move (onConfirm));
 }
 
 void PresetBrowser::updateListContents()
@@ -297,139 +232,14 @@ void PresetBrowser::setStatusText (const juce::String& text)
     statusLine.setText (text, juce::dontSendNotification);
 }
 
-void PresetBrowser::selectBank (const juce::String& bank)
-{
-    endInlineEdit (true);
-    bankToSelectAfterScan.clear();
-    categoryToSelectAfterScan.clear();
-    lists.setSelectedBank (bank);
-    lists.setSelectedCategory ({});
-    refreshLists();
-}
-
-void PresetBrowser::selectBankAfterScan (const juce::String& bank)
-{
-    selectBank (bank);
-    bankToSelectAfterScan = bank;
-}
-
-void PresetBrowser::selectCategoryAfterScan (const juce::String& category)
-{
-    selectCategory (category);
-    categoryToSelectAfterScan = category;
-}
-
-void PresetBrowser::selectCategory (const juce::String& category)
-{
-    endInlineEdit (true);
-    categoryToSelectAfterScan.clear();
-    lists.setSelectedCategory (category);
-    refreshLists();
-}
-
-void PresetBrowser::setSearchText (const juce::String& text)
-{
-    endInlineEdit (true);
-    lists.setSearchText (text);
-    refreshLists();
-}
-
-void PresetBrowser::setSortOrder (int column, bool ascending)
-{
-    endInlineEdit (true);
-    lists.setSort (column, ascending);
-    refreshLists();
-}
-
 //==============================================================================
 void PresetBrowser::stepPreset (int delta)
 {
-    if (delta == 0)
-        return;
-
     // The step is the later choice: a clicked preset still waiting to load is dropped.
-    cancelClickLoad();
-    syncCurrentPreset();
-    queuedSteps.add (delta < 0 ? -1 : 1);
+    if (delta != 0)
+        cancelClickLoad();
 
-    if (library.isScanning())
-        return;
-
-    if (library.isScanComplete() && library.isFingerprintValid())
-        applyQueuedSteps();
-    else
-        rescan();
-}
-
-void PresetBrowser::applyQueuedSteps()
-{
-    const auto steps = queuedSteps;
-    queuedSteps.clear();
-
-    const juce::Component::SafePointer<PresetBrowser> self (this);
-    const auto& entries = library.getEntries();
-
-    for (const auto step : steps)
-    {
-        const auto& filtered = lists.getFilteredIndices();
-        const auto count = filtered.size();
-
-        if (count == 0)
-            return;
-
-        int position = -1;
-
-        for (int row = count; --row >= 0;)
-        {
-            if (entries.getReference (filtered.getUnchecked (row)).path == currentPresetPath)
-            {
-                position = row;
-                break;
-            }
-        }
-
-        if (position < 0)
-            position = step < 0 ? 0 : count - 1;
-
-        juce::String target;
-
-        for (int tries = 0; tries < count && target.isEmpty(); ++tries)
-        {
-            position = (position + count + step) % count;
-            const auto& path = entries.getReference (filtered.getUnchecked (position)).path;
-
-            if (path.isNotEmpty() && juce::File (path).existsAsFile())
-                target = path;
-        }
-
-        if (target.isEmpty())
-            continue;
-
-        setCurrentPreset (target);
-        lists.setSelectedRow (position);
-        loadSelectedPreset();
-
-        if (self == nullptr)
-            return;
-    }
-}
-
-void PresetBrowser::loadSelectedPreset()
-{
-    const juce::Component::SafePointer<PresetBrowser> self (this);
-
-    loading = true;
-
-    if (loadCallback != nullptr)
-        loadCallback();
-
-    if (self == nullptr)
-        return;
-
-    loading = false;
-
-    if (currentPresetPathCallback != nullptr)
-        hostPresetPath = currentPresetPathCallback();
+    controller.stepPreset (delta);
 }
 
 //==============================================================================
@@ -437,15 +247,8 @@ void PresetBrowser::attachToPresetBox (ComboboxSubmenu& box,
                                        std::function<juce::String()> pathCallback,
                                        std::function<void()> newLoadCallback)
 {
-    // The host's path callback is asked at once and every 100 ms from now on.
-    jassert (pathCallback != nullptr);
-
     presetBox = &box;
-    currentPresetPathCallback = std::move (pathCallback);
-    loadCallback = std::move (newLoadCallback);
-
-    hostPresetPath = currentPresetPathCallback != nullptr ? currentPresetPathCallback() : juce::String();
-    setCurrentPreset (hostPresetPath);
+    controller.attachToHost (std::move (pathCallback), std::move (newLoadCallback));
 
     const juce::Component::SafePointer<PresetBrowser> self (this);
 
@@ -460,53 +263,12 @@ void PresetBrowser::attachToPresetBox (ComboboxSubmenu& box,
                                  if (self != nullptr)
                                      self->presetFilesChanged();
                              });
-
-    startTimer (syncIntervalMs);
-}
-
-void PresetBrowser::timerCallback()
-{
-    syncCurrentPreset();
-}
-
-void PresetBrowser::syncCurrentPreset()
-{
-    if (currentPresetPathCallback == nullptr || loading)
-        return;
-
-    const auto path = currentPresetPathCallback();
-
-    if (path != hostPresetPath)
-    {
-        hostPresetPath = path;
-        setCurrentPreset (path);
-    }
-}
-
-void PresetBrowser::setCurrentPreset (const juce::String& path)
-{
-    currentPresetPath = path;
-    currentPresetName = PresetPaths::getPresetName (path);
-    lists.setSelectedPath ({});
-    rebuildCategoryRowsAndFilter();
-    categoriesList.updateContent();
-    presetsList.updateContent();
-    selectPresetRow (lists.getSelectedRow());
-
-    if (presetBox != nullptr)
-        presetBox->setCurrentPreset ({}, false, false);
 }
 
 void PresetBrowser::selectPreset (int row)
 {
-    const auto* entry = getRowEntry (row);
-
-    if (entry == nullptr)
-        return;
-
-    lists.setSelectedPath (entry->path);
-    lists.setSelectedRow (row);
-    selectPresetRow (row);
+    if (controller.selectPreset (row))
+        selectPresetRow (row);
 }
 
 void PresetBrowser::loadAfterSingleClick (const juce::String& path)
@@ -548,58 +310,20 @@ void PresetBrowser::performClickLoad (juce::uint32 token)
 
     const auto path = clickLoadPath;
     clickLoadPath.clear();
-    setCurrentPreset (path);
-    loadSelectedPreset();
-}
-
-void PresetBrowser::presetFileMoved (const juce::String& oldPath, const juce::String& newPath)
-{
-    if (lists.getSelectedPath() == oldPath)
-        lists.setSelectedPath (newPath);
-
-    if (clickLoadPath == oldPath)
-        clickLoadPath = newPath;
-
-    if (currentPresetPathCallback == nullptr || currentPresetPathCallback() != oldPath)
-        return;
-
-    // The host keeps the sound it plays, edits included: it only learns the new path.
-    if (onLoadedPresetMoved != nullptr)
-        onLoadedPresetMoved (newPath);
-
-    hostPresetPath = currentPresetPathCallback();
-}
-
-const PresetEntry* PresetBrowser::getSelectedEntry() const
-{
-    const auto& entries = library.getEntries();
-    const auto& filtered = lists.getFilteredIndices();
-    const auto row = lists.getSelectedRow();
-
-    if (juce::isPositiveAndBelow (row, filtered.size()))
-        return &entries.getReference (filtered.getUnchecked (row));
-
-    if (currentPresetPath.isNotEmpty())
-    {
-        const auto index = library.indexOfPath (currentPresetPath);
-
-        if (index >= 0)
-            return &entries.getReference (index);
-    }
-
-    return nullptr;
+    controller.setCurrentPreset (path);
+    controller.loadSelectedPreset();
 }
 
 void PresetBrowser::exportPresets()
 {
     finishOpenEdits();
-    bankArchives.exportPresets();
+    controller.exportPresets();
 }
 
 void PresetBrowser::importPresets()
 {
     finishOpenEdits();
-    bankArchives.importPresets();
+    controller.importPresets();
 }
 
 void PresetBrowser::setFileDialogs (std::unique_ptr<PresetFileDialogs> newDialogs)
@@ -630,49 +354,23 @@ juce::Result PresetBrowser::writePresetMetadata (const juce::File& file, const P
 
 juce::Result PresetBrowser::updatePresetMetadata (int entryIndex, const PresetMetadataInfo& info)
 {
-    const auto& entries = library.getEntries();
-
-    if (! juce::isPositiveAndBelow (entryIndex, entries.size()))
-        return juce::Result::fail (noPresetError);
-
-    const auto& entry = entries.getReference (entryIndex);
-    const juce::File file (entry.path);
-
-    auto result = entry.editable ? writePresetMetadata (file, info) : juce::Result::fail (readOnlyError);
-
-    if (result.wasOk())
-    {
-        library.setEntryMetadata (entryIndex, info);
-        library.refreshPresetSignature (file);
-    }
-    else
-    {
-        library.setEntryMetadata (entryIndex, readPresetMetadata (file));
-    }
-
-    refreshLists();
-
-    if (result.failed())
-        showError (result.getErrorMessage());
-
-    return result;
+    return showFailedEdit (entryIndex, controller.updatePresetMetadata (entryIndex, info));
 }
 
 juce::Result PresetBrowser::setPresetFavourite (int entryIndex, bool shouldBeFavourite)
 {
-    const auto& entries = library.getEntries();
+    return showFailedEdit (entryIndex, controller.setPresetFavourite (entryIndex, shouldBeFavourite));
+}
 
-    if (! juce::isPositiveAndBelow (entryIndex, entries.size()))
-        return juce::Result::fail (noPresetError);
-
-    auto result = library.setFavourite (entries.getReference (entryIndex).favouriteKey, shouldBeFavourite);
-    refreshLists();
-
-    if (result.failed())
+juce::Result PresetBrowser::showFailedEdit (int entryIndex, const juce::Result& result)
+{
+    // A call that names no entry is the caller's slip, not the user's: it is only returned.
+    if (result.failed() && juce::isPositiveAndBelow (entryIndex, getLibrary().getEntries().size()))
         showError (result.getErrorMessage());
 
     return result;
 }
+
 //==============================================================================
 void PresetBrowser::setPreferredPanelSize (int width, int height)
 {
@@ -682,13 +380,13 @@ void PresetBrowser::setPreferredPanelSize (int width, int height)
 
 void PresetBrowser::open (std::function<void()> newLoadCallback)
 {
-    loadCallback = std::move (newLoadCallback);
+    controller.setLoadCallback (std::move (newLoadCallback));
     open();
 }
 
 void PresetBrowser::open()
 {
-    ensureDefaultLocation();
+    controller.ensureDefaultLocation();
 
     if (auto* parent = getParentComponent())
         setBounds (parent->getLocalBounds());
@@ -696,7 +394,7 @@ void PresetBrowser::open()
     panel = PresetBrowserLayout::computePanel (getWidth(), getHeight(), preferredPanelWidth, preferredPanelHeight);
     panelPosition = panel.getPosition();
 
-    rescan();
+    controller.rescan();
     resized();
     animator.fadeIn (this, fadeMs);
 
@@ -802,8 +500,8 @@ void PresetBrowser::paintHeaderRow (juce::Graphics& g)
                                           theme,
                                           columns,
                                           getHeaderArea(),
-                                          lists.getSortColumn(),
-                                          lists.isSortAscending());
+                                          getLists().getSortColumn(),
+                                          getLists().isSortAscending());
 }
 
 juce::Rectangle<int> PresetBrowser::getHeaderArea() const
@@ -945,7 +643,8 @@ void PresetBrowser::sortByColumn (int column)
     if (column < 0)
         return;
 
-    setSortOrder (column, column != lists.getSortColumn() || ! lists.isSortAscending());
+    const auto& lists = getLists();
+    controller.setSortOrder (column, column != lists.getSortColumn() || ! lists.isSortAscending());
 }
 
 bool PresetBrowser::isCloseKey (const juce::KeyPress& key)
@@ -970,7 +669,7 @@ bool PresetBrowser::keyPressed (const juce::KeyPress& key)
 void PresetBrowser::textEditorTextChanged (juce::TextEditor& editor)
 {
     if (&editor == &searchBox)
-        setSearchText (searchBox.getText());
+        controller.setSearchText (searchBox.getText());
 }
 
 void PresetBrowser::textEditorReturnKeyPressed (juce::TextEditor& editor)
@@ -994,33 +693,11 @@ void PresetBrowser::textEditorEscapeKeyPressed (juce::TextEditor& editor)
     else if (&editor == &searchBox)
     {
         searchBox.clear();
-        setSearchText ({});
+        controller.setSearchText ({});
     }
 }
 
 //==============================================================================
-const PresetEntry* PresetBrowser::getRowEntry (int row) const
-{
-    const auto& filtered = lists.getFilteredIndices();
-
-    if (! juce::isPositiveAndBelow (row, filtered.size()))
-        return nullptr;
-
-    const auto index = filtered.getUnchecked (row);
-    const auto& entries = library.getEntries();
-    return juce::isPositiveAndBelow (index, entries.size()) ? &entries.getReference (index) : nullptr;
-}
-
-int PresetBrowser::findEntryIndex (int entryIndex, const juce::String& path) const
-{
-    const auto& entries = library.getEntries();
-
-    if (juce::isPositiveAndBelow (entryIndex, entries.size()) && entries.getReference (entryIndex).path == path)
-        return entryIndex;
-
-    return path.isNotEmpty() ? library.indexOfPath (path) : -1;
-}
-
 void PresetBrowser::beginInlineEdit (int row, int column)
 {
     if (getRowEntry (row) == nullptr)
@@ -1034,7 +711,7 @@ void PresetBrowser::beginInlineEdit (int row, int column)
     if (entry == nullptr)
         return;
 
-    editEntry = lists.getFilteredIndices().getUnchecked (row);
+    editEntry = getLists().getFilteredIndices().getUnchecked (row);
     editColumn = column;
     editRow = row;
     editPath = entry->path;
@@ -1043,7 +720,7 @@ void PresetBrowser::beginInlineEdit (int row, int column)
     {
         editColumn = editEntry = editRow = -1;
         editPath.clear();
-        showError (readOnlyError);
+        showError (PresetBrowserController::readOnlyError);
         return;
     }
 
@@ -1072,7 +749,7 @@ void PresetBrowser::endInlineEdit (bool commit)
 
     const auto text = inlineEditor.getText();
     const auto column = editColumn;
-    const auto index = findEntryIndex (editEntry, editPath);
+    const auto index = controller.findEntryIndex (editEntry, editPath);
 
     editColumn = editEntry = editRow = -1;
     editPath.clear();
@@ -1081,17 +758,17 @@ void PresetBrowser::endInlineEdit (bool commit)
     if (! commit || index < 0)
         return;
 
-    const auto& entry = library.getEntries().getReference (index);
+    const auto& entry = getLibrary().getEntries().getReference (index);
 
     if (! entry.editable)
     {
-        showError (readOnlyError);
+        showError (PresetBrowserController::readOnlyError);
         return;
     }
 
     if (column == PresetTableColumns::nameColumn)
     {
-        const auto result = renameEntry (index, text);
+        const auto result = controller.renameEntry (index, text);
 
         if (result.failed() && result.getErrorMessage().isNotEmpty())
             showError (result.getErrorMessage());
@@ -1133,7 +810,7 @@ void PresetBrowser::beginRatingDrag (int row, int x, int numberOfClicks)
 
     if (! entry->editable)
     {
-        showError (readOnlyError);
+        showError (PresetBrowserController::readOnlyError);
         return;
     }
 
@@ -1157,7 +834,7 @@ void PresetBrowser::setRatingFromX (int row, int x, bool isClick)
     endNameEntry (false);
 
     // Follow the preset, not the row: the commit above may have moved it.
-    row = lists.findFilteredRow (library, path);
+    row = controller.findFilteredRow (path);
 
     if (row < 0)
         return;
@@ -1167,12 +844,12 @@ void PresetBrowser::setRatingFromX (int row, int x, bool isClick)
     if (ratingDragRow >= 0)
         ratingDragRow = row;
 
-    const auto index = lists.getFilteredIndices().getUnchecked (row);
-    const auto& entry = library.getEntries().getReference (index);
+    const auto index = getLists().getFilteredIndices().getUnchecked (row);
+    const auto& entry = getLibrary().getEntries().getReference (index);
 
     if (! entry.editable)
     {
-        showError (readOnlyError);
+        showError (PresetBrowserController::readOnlyError);
         return;
     }
 
@@ -1186,7 +863,7 @@ void PresetBrowser::setRatingFromX (int row, int x, bool isClick)
     if (rating == entry.rating)
         return;
 
-    library.setEntryMetadata (index, { rating, entry.tags, entry.author });
+    controller.setEntryRating (index, rating);
     presetsList.repaintRow (row);
     ratingChanged = true;
 }
@@ -1203,15 +880,15 @@ void PresetBrowser::endRatingDrag()
     if (! changed)
         return;
 
-    const auto index = library.indexOfPath (path);
+    const auto index = getLibrary().indexOfPath (path);
 
     if (index < 0)
     {
-        refreshLists();
+        controller.refreshLists();
         return;
     }
 
-    const auto& entry = library.getEntries().getReference (index);
+    const auto& entry = getLibrary().getEntries().getReference (index);
     updatePresetMetadata (index, { entry.rating, entry.tags, entry.author });
 }
 
@@ -1231,9 +908,9 @@ void PresetBrowser::beginNameEntry (int mode)
 {
     finishOpenEdits();
 
-    if (mode == 2 && ! isSelectedBankEditable())
+    if (mode == 2 && ! controller.isSelectedBankEditable())
     {
-        showError (noEditableBankError);
+        showError (PresetBrowserController::noEditableBankError);
         return;
     }
 
@@ -1269,48 +946,10 @@ void PresetBrowser::endNameEntry (bool commit)
     if (! commit || text.isEmpty())
         return;
 
-    if (mode == 1)
-    {
-        const auto target = makeFolderTarget (text, {});
-        const auto result = fileOperations.createFolder (target, true, true);
-
-        if (result.failed())
-            showError (result.getErrorMessage());
-        else
-            selectBankAfterScan (target.bank);
-
-        return;
-    }
-
-    if (! isSelectedBankEditable())
-    {
-        showError (noEditableBankError);
-        return;
-    }
-
-    const auto target = makeFolderTarget (lists.getSelectedBank(), text);
-    const auto result = fileOperations.createFolder (target, true, true);
+    const auto result = mode == 1 ? controller.createBank (text) : controller.createCategory (text);
 
     if (result.failed())
         showError (result.getErrorMessage());
-    else
-        selectCategoryAfterScan (target.category);
-}
-
-bool PresetBrowser::isSelectedBankEditable() const
-{
-    const auto& bank = lists.getSelectedBank();
-    return bank.isNotEmpty() && fileOperations.isBankEditable (bank);
-}
-
-PresetFolderTarget PresetBrowser::makeFolderTarget (const juce::String& bank, const juce::String& category) const
-{
-    return fileOperations.makeFolderTarget (bank, category);
-}
-
-juce::String PresetBrowser::checkTargetFolder (const PresetFolderTarget& target)
-{
-    return PresetFileOperations::checkTargetFolder (target);
 }
 
 //==============================================================================
@@ -1318,13 +957,13 @@ void PresetBrowser::removeBank()
 {
     finishOpenEdits();
 
-    if (! isSelectedBankEditable())
+    if (! controller.isSelectedBankEditable())
     {
-        showError (noEditableBankError);
+        showError (PresetBrowserController::noEditableBankError);
         return;
     }
 
-    const auto bank = lists.getSelectedBank();
+    const auto bank = getLists().getSelectedBank();
     confirmRemoveFolder (makeFolderTarget (bank, {}), "Bank", bank, false);
 }
 
@@ -1340,37 +979,7 @@ void PresetBrowser::removeCategory()
         return;
     }
 
-    confirmRemoveFolder (target, "Category", lists.getSelectedCategory(), false);
-}
-
-PresetFolderTarget PresetBrowser::getCategoryTarget() const
-{
-    const auto& bank = lists.getSelectedBank();
-    const auto& category = lists.getSelectedCategory();
-
-    if (category.isEmpty())
-        return {};
-
-    if (isSelectedBankEditable())
-        return makeFolderTarget (bank, category);
-
-    if (bank != PresetNames::allPresets)
-        return {};
-
-    // Under "All Presets" a category names a folder only when exactly one editable bank has it.
-    PresetFolderTarget found;
-    int matches = 0;
-
-    for (const auto& folder : library.getFolderEntries())
-    {
-        if (folder.isCategory && folder.editable && folder.category == category)
-        {
-            found = makeFolderTarget (folder.bank, folder.category);
-            ++matches;
-        }
-    }
-
-    return matches == 1 ? found : PresetFolderTarget();
+    confirmRemoveFolder (target, "Category", getLists().getSelectedCategory(), false);
 }
 
 void PresetBrowser::confirmRemoveFolder (const PresetFolderTarget& target,
@@ -1400,19 +1009,10 @@ void PresetBrowser::confirmRemoveFolder (const PresetFolderTarget& target,
                         message,
                         [this, target, kind]
                         {
-                            const auto result = fileOperations.deleteFolder (target);
+                            const auto result = controller.removeFolder (target, kind == "Bank");
 
                             if (result.failed())
-                            {
                                 showError (result.getErrorMessage());
-                                return;
-                            }
-
-                            if (kind == "Bank")
-                                lists.setSelectedBank ({});
-
-                            lists.setSelectedCategory ({});
-                            refreshLists();
                         });
         return;
     }
@@ -1424,30 +1024,6 @@ void PresetBrowser::confirmRemoveFolder (const PresetFolderTarget& target,
 }
 
 //==============================================================================
-juce::StringArray PresetBrowser::getBankCategories (const juce::String& bank) const
-{
-    juce::StringArray names;
-
-    const auto add = [&names] (const juce::String& name)
-    {
-        if (name.isNotEmpty() && name != PresetNames::allPresets && ! names.contains (name))
-            names.add (name);
-    };
-
-    for (const auto& folder : library.getFolderEntries())
-        if (folder.isCategory && folder.bank == bank)
-            add (folder.category);
-
-    for (const auto& entry : library.getEntries())
-        if (entry.bank == bank)
-            add (entry.category);
-
-    std::stable_sort (names.begin(),
-                      names.end(),
-                      [] (const juce::String& a, const juce::String& b) { return a.compareNatural (b) < 0; });
-    return names;
-}
-
 void PresetBrowser::addMoveTarget (juce::PopupMenu& menu, const PresetFolderTarget& target, const juce::String& label)
 {
     if (target.bank.isEmpty() || target.folder.isEmpty())
@@ -1465,12 +1041,12 @@ juce::PopupMenu PresetBrowser::buildMoveToMenu()
     menu.setLookAndFeel (&getLookAndFeel());
     menu.addSectionHeader ("Move To...");
 
-    for (const auto& row : lists.getBankRows())
+    for (const auto& row : getLists().getBankRows())
     {
         const auto& bank = row.name;
 
         if (bank == PresetNames::allPresets || bank == PresetNames::favourites
-            || ! fileOperations.isBankEditable (bank))
+            || ! getFileOperations().isBankEditable (bank))
             continue;
 
         const auto categories = getBankCategories (bank);
@@ -1501,7 +1077,7 @@ const PresetEntry* PresetBrowser::getSelectedEditableEntry (const juce::String& 
     const auto* entry = getSelectedEntry();
 
     if (entry == nullptr)
-        showError (noPresetError);
+        showError (PresetBrowserController::noPresetError);
     else if (! entry->editable)
         showError (factoryError);
     else
@@ -1545,7 +1121,7 @@ void PresetBrowser::moveToChosenTarget (const juce::String& path, int menuResult
     if (! juce::isPositiveAndBelow (index, moveTargets.size()))
         return;
 
-    const auto result = fileOperations.movePreset (juce::File (path), moveTargets.getReference (index));
+    const auto result = controller.movePreset (path, moveTargets.getReference (index));
 
     if (result.failed())
         showError (result.getErrorMessage());
@@ -1566,7 +1142,7 @@ void PresetBrowser::deleteSelectedPreset()
                     "Delete preset \"" + PresetPaths::getPresetName (path) + "\"?",
                     [this, path]
                     {
-                        const auto result = fileOperations.deletePreset (juce::File (path));
+                        const auto result = controller.deletePreset (path);
 
                         if (result.failed())
                             showError (result.getErrorMessage());
@@ -1582,28 +1158,22 @@ void PresetBrowser::revealSelectedPreset()
     if (entry == nullptr || entry->path.isEmpty() || ! PresetPaths::isAbsolute (entry->path)
         || ! juce::File (entry->path).existsAsFile())
     {
-        showError (noPresetError);
+        showError (PresetBrowserController::noPresetError);
         return;
     }
 
     fileDialogs->revealFile (juce::File (entry->path));
 }
 
-juce::Result PresetBrowser::renameEntry (int entryIndex, const juce::String& newName)
-{
-    auto entry = library.getEntries()[entryIndex];
-    return fileOperations.renamePreset (entry, newName);
-}
-
 //==============================================================================
 int PresetBrowser::BankModel::getNumRows()
 {
-    return browser.lists.getBankRows().size();
+    return browser.getLists().getBankRows().size();
 }
 
 void PresetBrowser::BankModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
 {
-    const auto& rows = browser.lists.getBankRows();
+    const auto& rows = browser.getLists().getBankRows();
 
     if (! juce::isPositiveAndBelow (row, rows.size()))
         return;
@@ -1622,7 +1192,7 @@ void PresetBrowser::BankModel::paintListBoxItem (int row, juce::Graphics& g, int
 void PresetBrowser::BankModel::listBoxItemClicked (int row, const juce::MouseEvent&)
 {
     browser.endNameEntry (false);
-    const auto& rows = browser.lists.getBankRows();
+    const auto& rows = browser.getLists().getBankRows();
 
     if (juce::isPositiveAndBelow (row, rows.size()))
         browser.selectBank (rows.getReference (row).name);
@@ -1635,12 +1205,12 @@ void PresetBrowser::BankModel::backgroundClicked (const juce::MouseEvent&)
 
 int PresetBrowser::CategoryModel::getNumRows()
 {
-    return browser.lists.getCategoryRows().size();
+    return browser.getLists().getCategoryRows().size();
 }
 
 void PresetBrowser::CategoryModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
 {
-    const auto& rows = browser.lists.getCategoryRows();
+    const auto& rows = browser.getLists().getCategoryRows();
 
     if (! juce::isPositiveAndBelow (row, rows.size()))
         return;
@@ -1659,13 +1229,13 @@ void PresetBrowser::CategoryModel::paintListBoxItem (int row, juce::Graphics& g,
 void PresetBrowser::CategoryModel::listBoxItemClicked (int row, const juce::MouseEvent&)
 {
     browser.endNameEntry (false);
-    const auto& rows = browser.lists.getCategoryRows();
+    const auto& rows = browser.getLists().getCategoryRows();
 
     if (! juce::isPositiveAndBelow (row, rows.size()))
         return;
 
     const auto name = rows.getReference (row).name;
-    browser.selectCategory (browser.lists.getSelectedCategory() == name ? juce::String() : name);
+    browser.selectCategory (browser.getLists().getSelectedCategory() == name ? juce::String() : name);
 }
 
 void PresetBrowser::CategoryModel::backgroundClicked (const juce::MouseEvent&)
@@ -1675,7 +1245,7 @@ void PresetBrowser::CategoryModel::backgroundClicked (const juce::MouseEvent&)
 
 int PresetBrowser::PresetModel::getNumRows()
 {
-    return browser.lists.getFilteredIndices().size();
+    return browser.getLists().getFilteredIndices().size();
 }
 
 void PresetBrowser::PresetModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
@@ -1710,7 +1280,7 @@ void PresetBrowser::PresetModel::listBoxItemClicked (int row, const juce::MouseE
     if (e.x < PresetTableColumns::starWidth)
     {
         // The selection stays: refreshLists selects the selected row again.
-        browser.setPresetFavourite (browser.lists.getFilteredIndices().getUnchecked (row), ! entry->isFavourite);
+        browser.setPresetFavourite (browser.getLists().getFilteredIndices().getUnchecked (row), ! entry->isFavourite);
         return;
     }
 

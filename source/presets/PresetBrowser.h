@@ -1,15 +1,12 @@
 #pragma once
 
-#include "presets/BankArchives.h"
 #include "presets/PresetBrowserCloseButton.h"
+#include "presets/PresetBrowserController.h"
 #include "presets/PresetBrowserIconButton.h"
 #include "presets/PresetBrowserLayout.h"
 #include "presets/PresetBrowserMetadataEditor.h"
 #include "presets/PresetBrowserTheme.h"
 #include "presets/PresetFileDialogs.h"
-#include "presets/PresetFileOperations.h"
-#include "presets/PresetLibrary.h"
-#include "presets/PresetLists.h"
 #include "presets/PresetTableColumns.h"
 #include "services/GlobalSettings.h"
 
@@ -22,21 +19,18 @@ namespace corvel
 class ComboboxSubmenu;
 
 /**
-    The preset library and its browser. The library part scans the presets folder on the
-    "Preset Browser Scanner" thread, takes its batches on the message thread, keeps the
-    bank, category and preset lists, follows the host's current preset and steps through
-    the presets for the header's preset box.
-
-    The view is an overlay that covers its parent: it dims the window and shows a
+    The preset browser: an overlay that covers its parent, dims the window and shows a
     centred rounded panel with the BANKS and CATEGORIES lists, the preset table (NAME,
     RATING, TAGS, AUTHOR), a search box and the toolbar, in a light or a dark look. It
     stays hidden until opened.
 
-    Everything here runs on the message thread; only the scan itself runs elsewhere.
+    The library, the lists, the current preset and the commands are its controller's;
+    the browser shows them, turns clicks, keys and typed text into commands, asks the
+    user's questions and shows what went wrong. It couples the controller to the
+    header's preset box and the host window. Message thread only.
 */
 class PresetBrowser : public juce::Component,
-                      private juce::AsyncUpdater,
-                      private juce::Timer,
+                      private PresetBrowserController::Listener,
                       private juce::TextEditor::Listener
 {
 public:
@@ -196,8 +190,15 @@ public:
     /** The folder of a bank, or of a category inside it, as the target of a create, move
         or delete; checkTargetFolder gives the error text of a target without a usable
         folder (empty when it is usable). */
-    PresetFolderTarget makeFolderTarget (const juce::String& bank, const juce::String& category) const;
-    static juce::String checkTargetFolder (const PresetFolderTarget& target);
+    PresetFolderTarget makeFolderTarget (const juce::String& bank, const juce::String& category) const
+    {
+        return controller.makeFolderTarget (bank, category);
+    }
+
+    static juce::String checkTargetFolder (const PresetFolderTarget& target)
+    {
+        return PresetBrowserController::checkTargetFolder (target);
+    }
 
     /** The toolbar's bank and category removal: a non-empty folder needs two confirmations. */
     void removeBank();
@@ -209,7 +210,7 @@ public:
 
     /** The folder the selected category names (under "All Presets" only when exactly one
         editable bank has it), or an empty target. */
-    PresetFolderTarget getCategoryTarget() const;
+    PresetFolderTarget getCategoryTarget() const { return controller.getCategoryTarget(); }
 
     /** The "Move To..." menu of the Assign category button: every editable bank, with its
         categories in a sub-menu. */
@@ -217,7 +218,7 @@ public:
     juce::PopupMenu buildMoveToMenu();
     const juce::Array<PresetFolderTarget>& getMoveTargets() const noexcept { return moveTargets; }
     void moveToChosenTarget (const juce::String& path, int menuResult);
-    juce::StringArray getBankCategories (const juce::String& bank) const;
+    juce::StringArray getBankCategories (const juce::String& bank) const { return controller.getBankCategories (bank); }
     void addMoveTarget (juce::PopupMenu& menu, const PresetFolderTarget& target, const juce::String& label);
 
     /** Deletes the selected preset for good, after a question. */
@@ -227,7 +228,6 @@ public:
     void revealSelectedPreset();
 
     static constexpr int firstMoveItemId = 2000;
-    static inline const juce::String noEditableBankError { "Select an editable bank first" };
 
     //==============================================================================
     /** The children, for the owner's tests and accessibility. */
@@ -240,58 +240,36 @@ public:
     juce::Label& getStatusLine() noexcept { return statusLine; }
 
     //==============================================================================
-    /** Makes root the one location to scan (no location for an empty root); the next scan
-        is a full one. */
-    void setPresetRoot (const juce::String& root);
+    /** The library, the lists and the commands, without the view. */
+    PresetBrowserController& getController() noexcept { return controller; }
+    const PresetBrowserController& getController() const noexcept { return controller; }
 
-    /** Replaces the locations to scan; the next scan is a full one. */
-    void setLocations (juce::Array<PresetLocation> locations);
+    /** The locations and their scan (see PresetBrowserController). */
+    void setPresetRoot (const juce::String& root) { controller.setPresetRoot (root); }
+    void setLocations (juce::Array<PresetLocation> locations) { controller.setLocations (std::move (locations)); }
+    void ensureDefaultLocation() { controller.ensureDefaultLocation(); }
+    void resetScanFingerprint() { controller.resetScanFingerprint(); }
+    void rescan() { controller.rescan(); }
+    void stopScanner() { controller.stopScanner(); }
+    void presetFilesChanged() { controller.presetFilesChanged(); }
 
-    /** Uses the presets folder of the global settings when no location is set. */
-    void ensureDefaultLocation();
-
-    /** Makes the next scan a full one. */
-    void resetScanFingerprint();
-
-    /** Starts a new scan of every location; the lists refresh as its batches arrive. */
-    void rescan();
-
-    /** Stops the scanner thread, waits for it and drops what it had not handed over. */
-    void stopScanner();
-
-    //==============================================================================
-    /** Rebuilds the bank rows, the category rows, the filtered presets and the status text. */
-    void refreshLists();
-    void rebuildBankRows();
-    void rebuildCategoryRowsAndFilter();
-    int findBankRow (const juce::String& name) const { return lists.findBankRow (name); }
-
-    /** Chooses a bank row (which clears the category), a category (empty: all), the search
-        text and the sort order; each refreshes the lists. */
-    void selectBank (const juce::String& bank);
-    void selectCategory (const juce::String& category);
-
-    /** Selects a bank with no category now and again when the running scan ends, so that
-        a bank the scan has yet to find stays selected. Choosing another bank cancels it. */
-    void selectBankAfterScan (const juce::String& bank);
-
-    /** The same for a category of the selected bank. */
-    void selectCategoryAfterScan (const juce::String& category);
-    void setSearchText (const juce::String& text);
-    void setSortOrder (int column, bool ascending);
+    /** The lists, their selections and the filter (see PresetBrowserController). */
+    void refreshLists() { controller.refreshLists(); }
+    void rebuildBankRows() { controller.rebuildBankRows(); }
+    void rebuildCategoryRowsAndFilter() { controller.rebuildCategoryRowsAndFilter(); }
+    int findBankRow (const juce::String& name) const { return controller.getLists().findBankRow (name); }
+    void selectBank (const juce::String& bank) { controller.selectBank (bank); }
+    void selectCategory (const juce::String& category) { controller.selectCategory (category); }
+    void selectBankAfterScan (const juce::String& bank) { controller.selectBankAfterScan (bank); }
+    void selectCategoryAfterScan (const juce::String& category) { controller.selectCategoryAfterScan (category); }
+    void setSearchText (const juce::String& text) { controller.setSearchText (text); }
+    void setSortOrder (int column, bool ascending) { controller.setSortOrder (column, ascending); }
 
     /** Queues one previous (negative) or next (positive) step and performs it at once, or
-        after the scan that it needs. */
+        after the scan that it needs; a clicked preset still waiting to load is dropped. */
     void stepPreset (int delta);
-
-    /** Performs the queued steps on the filtered list, loading the preset reached. */
-    void applyQueuedSteps();
-
-    /** Hands the current preset to the host's load callback. */
-    void loadSelectedPreset();
-
-    /** The preset files changed: rescan now, or once the running scan ends. */
-    void presetFilesChanged();
+    void applyQueuedSteps() { controller.applyQueuedSteps(); }
+    void loadSelectedPreset() { controller.loadSelectedPreset(); }
 
     //==============================================================================
     /** Couples the browser to the header's preset box and to the host window: pathCallback
@@ -301,35 +279,35 @@ public:
                             std::function<juce::String()> pathCallback,
                             std::function<void()> loadCallback);
 
-    /** Asks the host for its current preset and follows it when it changed. */
-    void syncCurrentPreset();
-
-    /** Marks a preset file as current (an empty path: none); the table's selection
-        follows it. */
-    void setCurrentPreset (const juce::String& path);
+    /** The current preset and the host's (see PresetBrowserController). */
+    void syncCurrentPreset() { controller.syncCurrentPreset(); }
+    void setCurrentPreset (const juce::String& path) { controller.setCurrentPreset (path); }
 
     /** A preset file got a new path (renamed or moved): the selection follows it, and
         when it is the preset the host has loaded, onLoadedPresetMoved tells the host. */
-    void presetFileMoved (const juce::String& oldPath, const juce::String& newPath);
+    void presetFileMoved (const juce::String& oldPath, const juce::String& newPath)
+    {
+        controller.presetFileMoved (oldPath, newPath);
+    }
 
     /** Tells the host the new path of the preset it has loaded, which was renamed or
         moved; the host keeps the sound it plays and takes the new path and name. */
     std::function<void (const juce::String& newPath)> onLoadedPresetMoved;
 
-    const juce::String& getCurrentPresetPath() const noexcept { return currentPresetPath; }
-    const juce::String& getCurrentPresetName() const noexcept { return currentPresetName; }
-    bool isLoading() const noexcept { return loading; }
+    const juce::String& getCurrentPresetPath() const noexcept { return controller.getCurrentPresetPath(); }
+    const juce::String& getCurrentPresetName() const noexcept { return controller.getCurrentPresetName(); }
+    bool isLoading() const noexcept { return controller.isLoading(); }
 
     /** The entry of the selected row, else the entry of the current preset, else nullptr.
         The pointer is valid until the library or the lists change. */
-    const PresetEntry* getSelectedEntry() const;
+    const PresetEntry* getSelectedEntry() const { return controller.getSelectedEntry(); }
 
     /** After ending open edits: the selected preset when it may be changed, else nothing
         (and the reason shown to the user). */
     const PresetEntry* getSelectedEditableEntry (const juce::String& factoryError);
 
     /** Shows an error on the status line and in a message box titled "Preset Browser". */
-    void showError (const juce::String& text);
+    void showError (const juce::String& text) override;
 
     /** The status line: the number of presets, or the last message. */
     const juce::String& getStatusText() const noexcept { return statusText; }
@@ -337,10 +315,10 @@ public:
 
     //==============================================================================
     /** Creating, moving, renaming and deleting preset files and folders. */
-    PresetFileOperations& getFileOperations() noexcept { return fileOperations; }
+    PresetFileOperations& getFileOperations() noexcept { return controller.getFileOperations(); }
 
     /** Bank export and import as zip archives. */
-    BankArchives& getBankArchives() noexcept { return bankArchives; }
+    BankArchives& getBankArchives() noexcept { return controller.getBankArchives(); }
 
     /** The toolbar's "Export presets" and "Import presets" commands. */
     void exportPresets();
@@ -362,16 +340,13 @@ public:
         entries keep what the favourites file holds. */
     juce::Result setPresetFavourite (int entryIndex, bool shouldBeFavourite);
 
-    juce::File getFavouritesFile() const { return library.getFavouritesFile(); }
+    juce::File getFavouritesFile() const { return controller.getFavouritesFile(); }
 
     //==============================================================================
-    const PresetLibrary& getLibrary() const noexcept { return library; }
-    const PresetLists& getLists() const noexcept { return lists; }
+    const PresetLibrary& getLibrary() const noexcept { return controller.getLibrary(); }
+    const PresetLists& getLists() const noexcept { return controller.getLists(); }
 
     static inline const juce::String errorTitle { "Preset Browser" };
-    static inline const juce::String readOnlyError { "Factory presets cannot be edited" };
-    static inline const juce::String noPresetError { "Select a preset first" };
-    static constexpr int syncIntervalMs = 100;
     static constexpr int fadeMs = 35;
     static constexpr int bankRowHeight = 30;
     static constexpr int categoryRowHeight = 28;
@@ -391,13 +366,20 @@ public:
     void resized() override;
 
 private:
-    void handleAsyncUpdate() override;
-    void timerCallback() override;
+    // What the controller tells the view.
+    void listsAboutToChange() override;
+    void listsChanged() override;
+    void currentPresetChanged() override;
+    void presetPathChanged (const juce::String& oldPath, const juce::String& newPath) override;
+    void loadedPresetMoved (const juce::String& newPath) override;
+    void showStatus (const juce::String& text) override;
+    void chooseFile (const FileChooserRequest& request, PresetFileDialogs::ChosenCallback chosen) override;
+    void confirm (const juce::String& question, const juce::String& text, std::function<void()> onConfirm) override;
+
     void textEditorTextChanged (juce::TextEditor&) override;
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
 
-    void clearMissingCurrentPreset();
     void updateListContents();
     void selectPresetRow (int row);
     void sortByColumn (int column);
@@ -417,33 +399,20 @@ private:
     void cancelClickLoad();
     void waitForClickLoad (juce::uint32 token, int delayMs);
     void performClickLoad (juce::uint32 token);
-    int findEntryIndex (int entryIndex, const juce::String& path) const;
-    const PresetEntry* getRowEntry (int row) const;
-    juce::Result renameEntry (int entryIndex, const juce::String& newName);
+    const PresetEntry* getRowEntry (int row) const { return controller.getRowEntry (row); }
     void finishOpenEdits();
-    bool isSelectedBankEditable() const;
 
-    GlobalSettings settings;
-    PresetLibrary library;
-    PresetLists lists;
-    PresetFileOperations fileOperations { library, *this };
-    BankArchives bankArchives { library, fileOperations, *this, settings };
+    /** Shows the failure of an edit of a live entry, and returns it. */
+    juce::Result showFailedEdit (int entryIndex, const juce::Result& result);
+
+    PresetBrowserController controller { *this };
     std::unique_ptr<PresetFileDialogs> fileDialogs;
-    juce::String bankToSelectAfterScan, categoryToSelectAfterScan;
-
-    juce::String currentPresetPath, currentPresetName, hostPresetPath;
-    bool loading = false;
     juce::String clickLoadPath; // a clicked preset waiting out the double-click time
     juce::uint32 clickLoadToken = 0;
-    juce::Array<int> queuedSteps;
     juce::String statusText;
-
     juce::Component::SafePointer<ComboboxSubmenu> presetBox;
-    std::function<juce::String()> currentPresetPathCallback;
-    std::function<void()> loadCallback;
 
-    //==============================================================================
-    // The view.
+    GlobalSettings settings; // the dark mode
     bool darkMode = false;
     PresetBrowserTheme theme = PresetBrowserTheme::light();
     int preferredPanelWidth = 760, preferredPanelHeight = 330;

@@ -1,6 +1,5 @@
 #include "presets/PresetFileOperations.h"
 
-#include "presets/PresetBrowser.h"
 #include "presets/PresetPaths.h"
 #include "services/FileAccess.h"
 
@@ -40,9 +39,9 @@ void removeCreatedFolders (const juce::File& folder, const juce::File& top)
 }
 } // namespace
 
-PresetFileOperations::PresetFileOperations (PresetLibrary& libraryToChange, PresetBrowser& owner)
+PresetFileOperations::PresetFileOperations (PresetLibrary& libraryToChange, PresetBrowserEvents& eventsToReport)
     : library (libraryToChange)
-    , browser (owner)
+    , events (eventsToReport)
 {
 }
 
@@ -282,7 +281,7 @@ void PresetFileOperations::reportFavouritesWrite (const juce::Result& result)
 {
     // The files have changed already; the user is told that the favourites did not follow.
     if (result.failed())
-        browser.showError (result.getErrorMessage());
+        events.showError (result.getErrorMessage());
 }
 
 //==============================================================================
@@ -303,7 +302,7 @@ juce::Result PresetFileOperations::createFolder (const PresetFolderTarget& targe
         return juce::Result::fail ("Could not create preset location");
 
     if (rescanAfter)
-        browser.rescan();
+        events.presetFoldersChanged();
 
     return juce::Result::ok();
 }
@@ -344,15 +343,15 @@ juce::Result PresetFileOperations::movePreset (const juce::File& preset, const P
         return juce::Result::fail ("Could not move preset");
     }
 
-    if (browser.getCurrentPresetPath() == path)
-        browser.setCurrentPreset (destination.getFullPathName());
+    if (events.getCurrentPresetPath() == path)
+        events.currentPresetMoved (destination.getFullPathName());
 
-    browser.presetFileMoved (path, destination.getFullPathName());
+    events.presetFileMoved (path, destination.getFullPathName());
 
     if (wasFavourite)
         replaceFavourite (key, library.getLocations().getFavouriteKey (destination.getFullPathName()));
 
-    browser.rescan();
+    events.presetFoldersChanged();
     return juce::Result::ok();
 }
 
@@ -372,13 +371,13 @@ juce::Result PresetFileOperations::deletePreset (const juce::File& preset)
     if (! preset.deleteFile())
         return juce::Result::fail ("Could not delete preset");
 
-    if (browser.getCurrentPresetPath() == path)
-        browser.setCurrentPreset ({});
+    if (events.getCurrentPresetPath() == path)
+        events.currentPresetRemoved();
 
     if (wasFavourite)
         removeFavourites ({ key });
 
-    browser.rescan();
+    events.presetFoldersChanged();
     return juce::Result::ok();
 }
 
@@ -391,7 +390,7 @@ juce::Result PresetFileOperations::deleteFolder (const PresetFolderTarget& targe
 
     const juce::File folder (target.folder);
     const auto favouritesInside = findFavouritesUnder (folder);
-    const auto current = browser.getCurrentPresetPath();
+    const auto current = events.getCurrentPresetPath();
     const auto wasInside = current.isNotEmpty() && isInsideFolder (current, folder);
 
     const auto deleted = folder.deleteRecursively (false);
@@ -405,12 +404,12 @@ juce::Result PresetFileOperations::deleteFolder (const PresetFolderTarget& targe
             keysGone.addIfNotAlreadyThere (favourite.key);
 
     if (wasInside && ! PresetPaths::itemExists (juce::File (current)))
-        browser.setCurrentPreset ({});
+        events.currentPresetRemoved();
 
     if (! keysGone.isEmpty())
         removeFavourites (keysGone);
 
-    browser.rescan();
+    events.presetFoldersChanged();
     return deleted ? juce::Result::ok() : juce::Result::fail ("Could not delete preset location");
 }
 
@@ -467,7 +466,7 @@ juce::Result PresetFileOperations::renamePreset (PresetEntry& entry, const juce:
 
     const auto oldKey = entry.favouriteKey;
     const auto wasFavourite = isFavourite (oldKey);
-    const auto wasCurrent = PresetPaths::namesMatch (browser.getCurrentPresetPath(), oldPath);
+    const auto wasCurrent = PresetPaths::namesMatch (events.getCurrentPresetPath(), oldPath);
 
     auto moved = false;
 
@@ -500,9 +499,9 @@ juce::Result PresetFileOperations::renamePreset (PresetEntry& entry, const juce:
     library.renameEntry (oldPath, newPath);
 
     if (wasCurrent)
-        browser.setCurrentPreset (newPath);
+        events.currentPresetMoved (newPath);
 
-    browser.presetFileMoved (oldPath, newPath);
+    events.presetFileMoved (oldPath, newPath);
 
     if (wasFavourite)
         replaceFavourite (oldKey, entry.favouriteKey);
@@ -513,7 +512,7 @@ juce::Result PresetFileOperations::renamePreset (PresetEntry& entry, const juce:
     library.refreshFolderSignature (folder);
     library.sortSignatures();
 
-    browser.refreshLists();
+    events.entriesChanged();
     return juce::Result::ok();
 }
 } // namespace corvel

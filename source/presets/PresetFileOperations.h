@@ -1,16 +1,16 @@
 #pragma once
 
+#include "presets/PresetBrowserEvents.h"
 #include "presets/PresetLibrary.h"
 
 namespace corvel
 {
-class PresetBrowser;
-
 /**
     The changes the preset browser makes to files and folders: bank and category folders
     are created and deleted, presets are moved, renamed and deleted. Each operation keeps
-    the favourites, the current preset and the scan signatures in step, returns the text
-    the user is to see when it fails, and then leaves everything as it was.
+    the favourites, the current preset and the scan signatures in step, reports what it
+    changed through the browser's events, returns the text the user is to see when it
+    fails, and then leaves everything as it was.
 
     Existing banks and categories are always reached through the folders the scan found,
     never through a cleaned-up spelling of their names. Message thread only.
@@ -18,7 +18,7 @@ class PresetBrowser;
 class PresetFileOperations
 {
 public:
-    PresetFileOperations (PresetLibrary& library, PresetBrowser& browser);
+    PresetFileOperations (PresetLibrary& library, PresetBrowserEvents& events);
 
     //==============================================================================
     /** The first editable location that is not a bank location, else the first editable
@@ -105,7 +105,7 @@ private:
     bool categoryExists (const juce::String& bank, const juce::String& category) const;
 
     PresetLibrary& library;
-    PresetBrowser& browser;
+    PresetBrowserEvents& events;
 
     JUCE_DECLARE_NON_COPYABLE (PresetFileOperations)
 };
