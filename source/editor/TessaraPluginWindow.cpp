@@ -844,6 +844,9 @@ void TessaraPluginWindow::layoutControls()
         c.shape.setShape (snapshotShapeId (column));
     }
 
+    lfoColumns[(size_t) vowelColumn].shape.setVowelSequence (snapshot.vowelCount,
+                                                             parameter (P::vowelLfoAmount).getValue());
+
     updateLfoRateStep (-1);
 
     for (auto* knob : knobs)
@@ -1611,6 +1614,9 @@ void TessaraPluginWindow::refresh()
         box.setPhase (parameter (columnParameters (column).phase).getValue());
         box.setShape (snapshotShapeId (column));
     }
+
+    lfoColumns[(size_t) vowelColumn].shape.setVowelSequence (snapshot.vowelCount,
+                                                             parameter (P::vowelLfoAmount).getValue());
 
     for (int f = 0; f < 3; ++f)
     {
