@@ -45,6 +45,23 @@ public:
 
     using SampleControl = std::array<StageControl, numStages>;
 
+    /** The vector instructions the filtering runs on: four floats at a time, or eight with
+        AVX2 where the processor has it (the arithmetic, and so the result, is the same). */
+    enum class InstructionSet
+    {
+        sse,
+        avx2
+    };
+
+    static bool isSupported (InstructionSet set) noexcept;
+
+    /** Starts with the widest instruction set the processor supports. */
+    FormantBankKernel() noexcept;
+
+    /** Picks the instruction set, when the processor supports it. */
+    void setInstructionSet (InstructionSet set) noexcept;
+    InstructionSet getInstructionSet() const noexcept { return instructionSet; }
+
     void loadStates (const Filters& filters) noexcept;
     void storeStates (Filters& filters) const noexcept;
 
@@ -58,9 +75,6 @@ public:
     void processConstant (const SampleControl& control, float* left, float* right, int numSamples) noexcept;
 
 private:
-    template <bool constantControl>
-    void process (const SampleControl* control, float* left, float* right, int numSamples) noexcept;
-
     // Per stage two vectors of four lanes: F1 left, F1 right, F2 left, F2 right, and
     // F3 left, F3 right, F3 left, F3 right (the last two lanes are ignored).
     static constexpr int numLanes = 8;
@@ -68,4 +82,5 @@ private:
     alignas (16) float s1[numStages][numLanes] {};
     alignas (16) float s2[numStages][numLanes] {};
     std::array<SampleControl, chunkSize> chunk {};
+    InstructionSet instructionSet = InstructionSet::sse;
 };
