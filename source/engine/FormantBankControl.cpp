@@ -114,6 +114,18 @@ void FormantBankControl::RampLanes::setTargetValue (Floats value) noexcept
     step = simd::select (changed & ~immediate, newStep, step);
 }
 
+void FormantBankControl::RampLanes::setTargetValue (int formant, float value) noexcept
+{
+    // The other lanes are given their own target, which changes nothing.
+    auto values = target;
+
+    for (int lane = 0; lane < 4; ++lane)
+        if (formantOfLane (lane) == formant)
+            values[lane] = value;
+
+    setTargetValue (values);
+}
+
 void FormantBankControl::RampLanes::setCurrentAndTargetValue (Floats value, Ints lanes) noexcept
 {
     current = simd::select (lanes, value, current);
@@ -219,6 +231,39 @@ void FormantBankControl::setResonance (float resonance) noexcept
 
     for (int stage = 0; stage < getNumComputedStages(); ++stage)
         stages[stage].resonanceRamp.setTargetValue (Floats { r, r, r, r });
+}
+
+void FormantBankControl::setGainTarget (int formant, float gain) noexcept
+{
+    for (int stage = 0; stage < getNumComputedStages(); ++stage)
+        stages[stage].gainRamp.setTargetValue (formant, gain);
+}
+
+void FormantBankControl::setRampSteps (int32_t steps) noexcept
+{
+    const Ints lanes { steps, steps, steps, steps };
+
+    for (int stage = 0; stage < getNumComputedStages(); ++stage)
+    {
+        stages[stage].frequencyRamp.steps = lanes;
+        stages[stage].gainRamp.steps = lanes;
+    }
+}
+
+void FormantBankControl::fillRestingControl (const float (&levels)[numFormants],
+                                             FormantBankKernel::SampleControl& control) const noexcept
+{
+    for (int stage = 0; stage < numStages; ++stage)
+    {
+        const auto& lanes = getStage (stage);
+
+        for (int formant = 0; formant < numFormants; ++formant)
+            control[(size_t) stage].set (formant,
+                                         lanes.g[formant],
+                                         lanes.gainRamp.target[formant],
+                                         lanes.damping[formant],
+                                         levels[formant]);
+    }
 }
 
 void FormantBankControl::advance (const float (&levels)[numStages][numFormants],

@@ -16,9 +16,10 @@
     order of the arithmetic included, so the coefficients and the state written back equal
     the scalar path's bit for bit.
 
-    Between load and store the control state lives here and the objects it came from stand
-    still; a sub-block loads it, calls setFrequencyTargets, setResonance and advance per
-    sample, and stores it back. Filters and ramps are indexed formant x 2 + stage.
+    After load the control state lives here, and the objects it came from stand still until
+    store writes it back: the processor loads it when it prepares, sets targets and steps
+    between blocks and advances it per sample within them. Filters and ramps are indexed
+    formant x 2 + stage.
 
     The two stages of the processor are normally set alike and advance alike. While their
     state is the same, bit for bit, only stage 0 is computed and stage 1 takes its results
@@ -52,6 +53,17 @@ public:
     /** BandFilter::setResonance on all six filters. */
     void setResonance (float resonance) noexcept;
 
+    /** LinearSmoother::setTargetValue on both stages' gain ramps of a formant. */
+    void setGainTarget (int formant, float gain) noexcept;
+
+    /** LinearSmoother::setNumSteps on every frequency and gain ramp. */
+    void setRampSteps (int32_t steps) noexcept;
+
+    /** The kernel's record while nothing moves: each filter's coefficients and its gain
+        ramp's target as they stand, with the given on/off level of each formant. */
+    void fillRestingControl (const float (&levels)[numFormants],
+                             FormantBankKernel::SampleControl& control) const noexcept;
+
     /**
         One sample, with the on/off level of each stage and formant. A filter whose level is
         above 0 advances: when its frequency ramp moves, or holds a target the filter has not
@@ -76,6 +88,7 @@ private:
         void store (int lane, LinearSmoother& ramp) const noexcept;
         simd::Ints isMoving() const noexcept;
         void setTargetValue (simd::Floats value) noexcept;
+        void setTargetValue (int formant, float value) noexcept;
         void setCurrentAndTargetValue (simd::Floats value, simd::Ints lanes) noexcept;
 
         /** getNextValue in the given lanes; the others are left alone and give their target. */

@@ -116,11 +116,9 @@ TessaraAudioProcessor::TessaraAudioProcessor()
     , vowelLfo (makeSeed())
     , notifications (corvel::NotificationTexts::productId)
 {
-    for (auto& ramp : formantFrequencyRamps)
-        ramp.reset (44100.0, 0.01);
-
-    for (auto& ramp : formantGainRamps)
-        ramp.reset (44100.0, 0.01);
+    for (auto* ramps : { &formantObjects.frequencyRamps, &formantObjects.gainRamps })
+        for (auto& ramp : *ramps)
+            ramp.reset (44100.0, 0.01);
 
     for (auto& names : vowelNames)
         names = getDefaultVowelNames();
@@ -132,8 +130,10 @@ TessaraAudioProcessor::TessaraAudioProcessor()
 
     lookAndFeel = std::make_unique<corvel::CorvelLookAndFeel>();
 
-    for (auto& filter : filters)
+    for (auto& filter : formantObjects.filters)
         filter.setMode (BandFilter::bandPass);
+
+    setFormantObjects (formantObjects);
 
     formantTable = getBuiltInFormants();
 
@@ -445,8 +445,7 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
         {
             const auto f = static_cast<size_t> (index - P::formant1Gain);
             const auto g = ParameterCurves::formantGain (v);
-            formantGainRamps[f * 2].setTargetValue (g);
-            formantGainRamps[f * 2 + 1].setTargetValue (g);
+            formantControl.setGainTarget ((int) f, g);
             break;
         }
 
@@ -480,10 +479,8 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
         case P::smooth:
         {
             const auto t = static_cast<double> (ParameterCurves::glideSeconds (v, isExtendSmooth()));
-
-            for (auto* ramps : { &formantFrequencyRamps, &formantGainRamps })
-                for (auto& ramp : *ramps)
-                    ramp.setNumSteps (LinearSmoother::stepsFor (ramp.getSampleRate(), t));
+            const auto rate = formantObjects.frequencyRamps[0].getSampleRate(); // that of every formant ramp
+            formantControl.setRampSteps (LinearSmoother::stepsFor (rate, t));
             break;
         }
 
@@ -553,15 +550,17 @@ void TessaraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     const auto glide =
         static_cast<double> (ParameterCurves::glideSeconds (getParameterValueOr (P::smooth, 0.5f), isExtendSmooth()));
 
+    auto objects = getFormantObjects();
+
     for (int stage = 0; stage < numStages; ++stage)
     {
         for (int formant = 0; formant < numFormants; ++formant)
         {
             const auto i = (size_t) (formant * 2 + stage);
-            formantFrequencyRamps[i].reset (currentSampleRate, glide);
-            formantGainRamps[i].reset (currentSampleRate, glide);
-            filters[i].setSampleRate (currentSampleRate);
-            filters[i].reset();
+            objects.frequencyRamps[i].reset (currentSampleRate, glide);
+            objects.gainRamps[i].reset (currentSampleRate, glide);
+            objects.filters[i].setSampleRate (currentSampleRate);
+            objects.filters[i].reset();
         }
     }
 
@@ -571,11 +570,14 @@ void TessaraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
 
     prepareCrossfade (currentSampleRate, crossfadeMs);
 
-    for (size_t i = 0; i < filters.size(); ++i)
+    for (size_t i = 0; i < objects.filters.size(); ++i)
     {
-        deliveredFrequencies[i] = formantFrequencyRamps[i].getTargetValue();
-        filters[i].setFrequency (juce::jlimit (1.0f, filters[i].getMaxFrequency(), deliveredFrequencies[i]));
+        auto& filter = objects.filters[i];
+        objects.deliveredFrequencies[i] = objects.frequencyRamps[i].getTargetValue();
+        filter.setFrequency (juce::jlimit (1.0f, filter.getMaxFrequency(), objects.deliveredFrequencies[i]));
     }
+
+    setFormantObjects (objects);
 
     setEmphasis (getParameterValueOr (P::emphasis, 1.0f));
 
@@ -958,14 +960,6 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
     auto emphasis = emphasisValue;
     const auto anyLfoRuns = driftRuns || emphasisRuns || vowelRuns;
 
-    // The filters' audio state and control go into vector layout for the sub-block.
-    const FormantBankControl::Sources controlSources { formantFrequencyRamps,
-                                                       deliveredFrequencies,
-                                                       formantGainRamps,
-                                                       filters };
-    formantKernel.loadStates (filters);
-    formantControl.load (controlSources);
-
     // Per chunk of samples: first the control of every sample (LFOs, formant targets,
     // ramps, coefficients), then the filtering of the whole chunk. Once nothing moves
     // any more, the rest of the sub-block is filtered in one run.
@@ -1044,8 +1038,6 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
         start += k;
     }
 
-    formantControl.store (controlSources);
-
     if (start < numSamples)
     {
         FormantBankKernel::SampleControl control;
@@ -1053,8 +1045,6 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
         formantKernel.processConstant (control, left + start, right + start, numSamples - start);
         displayCounter = (displayCounter + numSamples - start) % 8;
     }
-
-    formantKernel.storeStates (filters);
 
     applyOutputGain (left, right, numSamples);
     applyMix (left, right, numSamples);
@@ -1092,18 +1082,27 @@ bool TessaraAudioProcessor::isFormantBankAtRest() const noexcept
 
 void TessaraAudioProcessor::fillRestingFormantControl (FormantBankKernel::SampleControl& control) const noexcept
 {
-    for (int stage = 0; stage < numStages; ++stage)
-    {
-        for (int formant = 0; formant < numFormants; ++formant)
-        {
-            const auto i = (size_t) (formant * 2 + stage);
-            control[(size_t) stage].set (formant,
-                                         filters[i].getG(),
-                                         formantGainRamps[i].getTargetValue(),
-                                         filters[i].getDamping(),
-                                         formantOnRamps[(size_t) formant].getTargetValue());
-        }
-    }
+    float levels[numFormants];
+
+    for (size_t formant = 0; formant < (size_t) numFormants; ++formant)
+        levels[formant] = formantOnRamps[formant].getTargetValue();
+
+    formantControl.fillRestingControl (levels, control);
+}
+
+TessaraAudioProcessor::FormantObjects TessaraAudioProcessor::getFormantObjects() const noexcept
+{
+    auto objects = formantObjects;
+    formantControl.store (objects.sources());
+    formantKernel.storeStates (objects.filters);
+    return objects;
+}
+
+void TessaraAudioProcessor::setFormantObjects (const FormantObjects& objects) noexcept
+{
+    formantObjects = objects;
+    formantControl.load (formantObjects.sources());
+    formantKernel.loadStates (formantObjects.filters);
 }
 
 void TessaraAudioProcessor::advanceFormantControl (FormantBankKernel::SampleControl& control) noexcept
@@ -1234,9 +1233,7 @@ void TessaraAudioProcessor::updateFormantTargets (float drift)
 
     float hz[numFormants];
     getFormantFrequencyTargets (drift, hz);
-
-    for (size_t i = 0; i < formantFrequencyRamps.size(); ++i)
-        formantFrequencyRamps[i].setTargetValue (hz[i / 2]);
+    formantControl.setFrequencyTargets (hz);
 }
 
 void TessaraAudioProcessor::updateVowelFormants()
@@ -1279,10 +1276,7 @@ float TessaraAudioProcessor::resonanceForEmphasis (float value) noexcept
 
 void TessaraAudioProcessor::setEmphasis (float value)
 {
-    const auto r = resonanceForEmphasis (value);
-
-    for (auto& filter : filters)
-        filter.setResonance (r);
+    formantControl.setResonance (resonanceForEmphasis (value));
 }
 
 //==============================================================================

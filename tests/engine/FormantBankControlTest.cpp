@@ -235,6 +235,20 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
                 control.store (vectorised.sources());
                 expectSameObjects (scalar, vectorised, context);
 
+                // At rest the kernel's record is read from the coefficients as they stand.
+                const float restingLevels[3] { 1.0f, 0.5f, 0.0f };
+                FormantBankKernel::SampleControl expectedRest, rest;
+
+                for (size_t i = 0; i < scalar.filters.size(); ++i)
+                    expectedRest[i % 2].set ((int) i / 2,
+                                             scalar.filters[i].getG(),
+                                             scalar.gainRamps[i].getTargetValue(),
+                                             scalar.filters[i].getDamping(),
+                                             restingLevels[i / 2]);
+
+                control.fillRestingControl (restingLevels, rest);
+                expectSameRecords (expectedRest, rest, context + ", at rest");
+
                 if (n % 1000 == 999)
                 {
                     for (int k = 0; k < 50; ++k)
@@ -252,26 +266,28 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
                     }
                 }
 
-                // Between sub-blocks the processor sets new gains, and Smooth changes the
-                // ramps' lengths (a ramp that had no steps then glides from where it stands).
-                const auto gain = random.nextFloat() * 2.0f;
-                const auto steps = n == 2499 ? 100 : -1;
-
-                for (auto* bank : { &scalar, &vectorised })
-                {
-                    for (size_t i = 0; i < bank->gainRamps.size(); ++i)
-                    {
-                        bank->gainRamps[i].setTargetValue (gain * static_cast<float> (i / 2 + 1));
-
-                        if (steps > 0)
-                        {
-                            bank->gainRamps[i].setNumSteps (steps);
-                            bank->frequencyRamps[i].setNumSteps (steps);
-                        }
-                    }
-                }
-
+                // The control carries on from objects loaded again.
                 control.load (vectorised.sources());
+            }
+
+            // Between sub-blocks the processor sets new gains, and Smooth changes the ramps'
+            // lengths (a ramp that had no steps then glides from where it stands).
+            if (n % 300 == 150)
+            {
+                const auto formant = random.nextInt (3);
+                const auto gain = random.nextFloat() * 2.0f;
+                scalar.gainRamps[(size_t) formant * 2].setTargetValue (gain);
+                scalar.gainRamps[(size_t) formant * 2 + 1].setTargetValue (gain);
+                control.setGainTarget (formant, gain);
+
+                if (n == 2550)
+                {
+                    for (auto* ramps : { &scalar.gainRamps, &scalar.frequencyRamps })
+                        for (auto& ramp : *ramps)
+                            ramp.setNumSteps (100);
+
+                    control.setRampSteps (100);
+                }
             }
         }
     }
