@@ -3,6 +3,7 @@
 #include "editor/TessaraProcessorEditor.h"
 #include "engine/ParameterCurves.h"
 #include "engine/PresetFile.h"
+#include "engine/Simd.h"
 #include "engine/StateXml.h"
 #include "engine/SyncRates.h"
 #include "services/NotificationTexts.h"
@@ -889,17 +890,51 @@ void sanitiseInput (float* samples, int numSamples) noexcept
     }
 }
 
+/** |v| for a number or a vector of them: the sign bit cleared, as std::abs does. */
+inline double magnitude (double v) noexcept
+{
+    return std::abs (v);
+}
+
+inline simd::Doubles magnitude (simd::Doubles v) noexcept
+{
+    using Bits = decltype (v < v);
+    return (simd::Doubles) ((Bits) v & ~(Bits) simd::Doubles { -0.0, -0.0 });
+}
+
+/** The soft clip's curve in double precision, written once for a number and for a vector
+    of them, so that both give the same bits. */
+template <typename T>
+inline T softClipCurve (T x) noexcept
+{
+    const auto a = magnitude (x);
+    const auto x2 = x * x;
+    const auto numerator =
+        ((0.821226666969744 * a + 0.893229853513558) * x2 + 2.45550750702956 * a + 2.45550750702956) * x;
+    const auto denominator = magnitude (x + 0.814642734961073 * x * a) * (x2 + 2.44506634652299) + 2.44506634652299;
+    return numerator / denominator;
+}
+
+/** TessaraAudioProcessor::softClip on every sample, four at a time. */
+void softClipSamples (float* samples, int numSamples) noexcept
+{
+    auto i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto x = simd::load (samples + i);
+        simd::store (samples + i,
+                     simd::toFloats (softClipCurve (simd::lowHalf (x)), softClipCurve (simd::highHalf (x))));
+    }
+
+    for (; i < numSamples; ++i)
+        samples[i] = TessaraAudioProcessor::softClip (samples[i]);
+}
 } // namespace
 
 float TessaraAudioProcessor::softClip (float sample) noexcept
 {
-    const auto x = static_cast<double> (sample);
-    const auto a = std::abs (x);
-    const auto x2 = x * x;
-    const auto numerator =
-        ((0.821226666969744 * a + 0.893229853513558) * x2 + 2.45550750702956 * a + 2.45550750702956) * x;
-    const auto denominator = std::abs (x + 0.814642734961073 * x * a) * (x2 + 2.44506634652299) + 2.44506634652299;
-    return static_cast<float> (numerator / denominator);
+    return static_cast<float> (softClipCurve (static_cast<double> (sample)));
 }
 
 void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int numSamples)
@@ -1053,9 +1088,8 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
 
     if (getParameterValueOr (P::softClip, 1.0f) >= 0.5f)
     {
-        for (auto* channel : { left, right })
-            for (int i = 0; i < numSamples; ++i)
-                channel[i] = softClip (channel[i]);
+        softClipSamples (left, numSamples);
+        softClipSamples (right, numSamples);
     }
 
     applyBypassCrossfade (buffer, numSamples);
@@ -1140,6 +1174,19 @@ void TessaraAudioProcessor::applyMix (float* left, float* right, int numSamples)
     const auto* const dryLeft = dryBuffer.getReadPointer (0);
     const auto* const dryRight = dryBuffer.getReadPointer (1);
 
+    if (! mixSmoother.isMoving())
+    {
+        const auto m = mixSmoother.getTargetValue();
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            left[i] = (left[i] - dryLeft[i]) * m + dryLeft[i];
+            right[i] = (right[i] - dryRight[i]) * m + dryRight[i];
+        }
+
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         const auto m = mixSmoother.getNextValue();
@@ -1150,8 +1197,23 @@ void TessaraAudioProcessor::applyMix (float* left, float* right, int numSamples)
 
 void TessaraAudioProcessor::applyStereoWidth (float* left, float* right, int numSamples) noexcept
 {
-    if (! widthSmoother.isMoving() && widthSmoother.getTargetValue() == 0.5f)
+    if (! widthSmoother.isMoving())
+    {
+        const auto w = widthSmoother.getTargetValue();
+
+        if (w == 0.5f)
+            return;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto mid = (left[i] + right[i]) * 0.5f;
+            const auto side = (left[i] - right[i]) * w;
+            left[i] = mid + side;
+            right[i] = mid - side;
+        }
+
         return;
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {
