@@ -307,24 +307,6 @@ inline int formantOfLane (int lane) noexcept
 } // namespace
 
 //==============================================================================
-bool FormantBankKernel::isSupported (InstructionSet set) noexcept
-{
-#if TESSARA_HAS_AVX2_PATH
-    if (set == InstructionSet::avx2)
-        return __builtin_cpu_supports ("avx2");
-#else
-    if (set == InstructionSet::avx2)
-        return false;
-#endif
-
-    return true;
-}
-
-FormantBankKernel::FormantBankKernel() noexcept
-    : instructionSet (isSupported (InstructionSet::avx2) ? InstructionSet::avx2 : InstructionSet::sse)
-{
-}
-
 void FormantBankKernel::setInstructionSet (InstructionSet set) noexcept
 {
     if (isSupported (set))

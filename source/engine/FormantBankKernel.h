@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BandFilter.h"
+#include "engine/Simd.h"
 
 #include <array>
 
@@ -45,18 +46,10 @@ public:
 
     using SampleControl = std::array<StageControl, numStages>;
 
-    /** The vector instructions the filtering runs on: four floats at a time, or eight with
-        AVX2 where the processor has it (the arithmetic, and so the result, is the same). */
-    enum class InstructionSet
-    {
-        sse,
-        avx2
-    };
+    /** The filtering runs four floats at a time, or eight with AVX2. */
+    using InstructionSet = simd::InstructionSet;
 
-    static bool isSupported (InstructionSet set) noexcept;
-
-    /** Starts with the widest instruction set the processor supports. */
-    FormantBankKernel() noexcept;
+    static bool isSupported (InstructionSet set) noexcept { return simd::isSupported (set); }
 
     /** Picks the instruction set, when the processor supports it. */
     void setInstructionSet (InstructionSet set) noexcept;
@@ -82,5 +75,5 @@ private:
     alignas (16) float s1[numStages][numLanes] {};
     alignas (16) float s2[numStages][numLanes] {};
     std::array<SampleControl, chunkSize> chunk {};
-    InstructionSet instructionSet = InstructionSet::sse;
+    InstructionSet instructionSet = simd::getWidestInstructionSet();
 };

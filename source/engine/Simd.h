@@ -12,6 +12,34 @@
 */
 namespace simd
 {
+/** The vector instructions the engine's wide paths run on: four-float vectors (SSE on x86,
+    NEON on ARM), or eight floats and four doubles with AVX2 where the processor has it.
+    The arithmetic, and so the result, is the same on each. */
+enum class InstructionSet
+{
+    sse,
+    avx2
+};
+
+inline bool isSupported (InstructionSet set) noexcept
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (set == InstructionSet::avx2)
+        return __builtin_cpu_supports ("avx2") != 0;
+#else
+    if (set == InstructionSet::avx2)
+        return false;
+#endif
+
+    return true;
+}
+
+/** The widest instruction set the processor supports. */
+inline InstructionSet getWidestInstructionSet() noexcept
+{
+    return isSupported (InstructionSet::avx2) ? InstructionSet::avx2 : InstructionSet::sse;
+}
+
 using Floats = float __attribute__ ((vector_size (16)));
 using Ints = int32_t __attribute__ ((vector_size (16)));
 using Doubles = double __attribute__ ((vector_size (16)));

@@ -3,7 +3,7 @@
 #include "editor/TessaraProcessorEditor.h"
 #include "engine/ParameterCurves.h"
 #include "engine/PresetFile.h"
-#include "engine/Simd.h"
+#include "engine/SoftClip.h"
 #include "engine/StateXml.h"
 #include "engine/SyncRates.h"
 #include "services/NotificationTexts.h"
@@ -890,51 +890,11 @@ void sanitiseInput (float* samples, int numSamples) noexcept
     }
 }
 
-/** |v| for a number or a vector of them: the sign bit cleared, as std::abs does. */
-inline double magnitude (double v) noexcept
-{
-    return std::abs (v);
-}
-
-inline simd::Doubles magnitude (simd::Doubles v) noexcept
-{
-    using Bits = decltype (v < v);
-    return (simd::Doubles) ((Bits) v & ~(Bits) simd::Doubles { -0.0, -0.0 });
-}
-
-/** The soft clip's curve in double precision, written once for a number and for a vector
-    of them, so that both give the same bits. */
-template <typename T>
-inline T softClipCurve (T x) noexcept
-{
-    const auto a = magnitude (x);
-    const auto x2 = x * x;
-    const auto numerator =
-        ((0.821226666969744 * a + 0.893229853513558) * x2 + 2.45550750702956 * a + 2.45550750702956) * x;
-    const auto denominator = magnitude (x + 0.814642734961073 * x * a) * (x2 + 2.44506634652299) + 2.44506634652299;
-    return numerator / denominator;
-}
-
-/** TessaraAudioProcessor::softClip on every sample, four at a time. */
-void softClipSamples (float* samples, int numSamples) noexcept
-{
-    auto i = 0;
-
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        const auto x = simd::load (samples + i);
-        simd::store (samples + i,
-                     simd::toFloats (softClipCurve (simd::lowHalf (x)), softClipCurve (simd::highHalf (x))));
-    }
-
-    for (; i < numSamples; ++i)
-        samples[i] = TessaraAudioProcessor::softClip (samples[i]);
-}
 } // namespace
 
 float TessaraAudioProcessor::softClip (float sample) noexcept
 {
-    return static_cast<float> (softClipCurve (static_cast<double> (sample)));
+    return SoftClip::apply (sample);
 }
 
 void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int numSamples)
@@ -1088,8 +1048,8 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
 
     if (getParameterValueOr (P::softClip, 1.0f) >= 0.5f)
     {
-        softClipSamples (left, numSamples);
-        softClipSamples (right, numSamples);
+        SoftClip::applyToSamples (left, numSamples, formantKernel.getInstructionSet());
+        SoftClip::applyToSamples (right, numSamples, formantKernel.getInstructionSet());
     }
 
     applyBypassCrossfade (buffer, numSamples);

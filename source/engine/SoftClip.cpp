@@ -1,0 +1,52 @@
+// The four-double vectors below exist only inside the AVX2 function, which inlines every
+// use of them, so GCC's note on their calling convention does not apply.
+#if defined(__GNUC__) && ! defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+#include "engine/SoftClip.h"
+
+#include <cstring>
+
+namespace
+{
+void applyOneByOne (float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = SoftClip::apply (samples[i]);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+using Doubles4 = double __attribute__ ((vector_size (32)));
+
+[[gnu::target ("avx2"), gnu::flatten]] void applyFourByFour (float* samples, int numSamples) noexcept
+{
+    auto i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        simd::Floats x;
+        std::memcpy (&x, samples + i, sizeof (x));
+        x = __builtin_convertvector(SoftClip::curve (__builtin_convertvector(x, Doubles4)), simd::Floats);
+        std::memcpy (samples + i, &x, sizeof (x));
+    }
+
+    applyOneByOne (samples + i, numSamples - i);
+}
+#endif
+} // namespace
+
+void SoftClip::applyToSamples (float* samples, int numSamples, simd::InstructionSet set) noexcept
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (set == simd::InstructionSet::avx2)
+    {
+        applyFourByFour (samples, numSamples);
+        return;
+    }
+#else
+    (void) set;
+#endif
+
+    applyOneByOne (samples, numSamples);
+}
