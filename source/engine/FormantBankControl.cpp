@@ -1,3 +1,9 @@
+// The four-double vectors below exist only inside the AVX2 function, which inlines every
+// use of them, so GCC's note on their calling convention does not apply.
+#if defined(__GNUC__) && ! defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 #include "engine/FormantBankControl.h"
 
 #include "engine/TangentTerms.h"
@@ -10,15 +16,48 @@ namespace
 using simd::Doubles;
 using simd::Floats;
 using simd::Ints;
-using Longs = decltype (Doubles {} < Doubles {}); // the masks of double comparisons
+using Doubles4 = double __attribute__ ((vector_size (32)));
 
 constexpr double pi = 3.141592653589793238;
 constexpr Floats zeros {};
 constexpr Floats ones { 1.0f, 1.0f, 1.0f, 1.0f };
 
-Doubles select (Longs mask, Doubles whenSet, Doubles otherwise) noexcept
+/** Four float lanes as vectors of doubles D: two pairs, or one of four (AVX2). */
+template <typename D>
+struct DoubleLanes
 {
-    return (Doubles) (((Longs) whenSet & mask) | ((Longs) otherwise & ~mask));
+    static constexpr int count = (int) (4 * sizeof (double) / sizeof (D));
+    D v[count];
+
+    explicit DoubleLanes (Floats f) noexcept
+    {
+        if constexpr (count == 2)
+        {
+            v[0] = simd::lowHalf (f);
+            v[1] = simd::highHalf (f);
+        }
+        else
+        {
+            v[0] = __builtin_convertvector(f, D);
+        }
+    }
+
+    Floats toFloats() const noexcept
+    {
+        if constexpr (count == 2)
+            return simd::toFloats (v[0], v[1]);
+        else
+            return __builtin_convertvector(v[0], Floats);
+    }
+};
+
+template <typename D>
+using MaskOf = decltype (D {} < D {});
+
+template <typename D>
+D select (MaskOf<D> mask, D whenSet, D otherwise) noexcept
+{
+    return (D) (((MaskOf<D>) whenSet & mask) | ((MaskOf<D>) otherwise & ~mask));
 }
 
 /** BandFilter::integratorGain lane by lane, for angles outside 0 .. pi / 2 (kept out of
@@ -33,39 +72,51 @@ Doubles select (Longs mask, Doubles whenSet, Doubles otherwise) noexcept
     return gains;
 }
 
-/** BandFilter::integratorGain in every lane. */
+/** BandFilter::integratorGain in every lane, computed in vectors of doubles D. */
+template <typename D>
 Floats integratorGains (Floats frequency, Floats period) noexcept
 {
-    const Doubles halfPi { pi * 0.5, pi * 0.5 }, quarterPi { pi * 0.25, pi * 0.25 }, zero {};
-    const auto angle = simd::toFloats ((2.0 * pi) * simd::lowHalf (frequency), (2.0 * pi) * simd::highHalf (frequency))
-                       * period * 0.5f;
-    const Doubles x[2] { simd::lowHalf (angle), simd::highHalf (angle) };
+    const D halfPi = D {} + pi * 0.5, quarterPi = D {} + pi * 0.25, zero {};
+
+    auto scaled = DoubleLanes<D> (frequency);
+
+    for (auto& v : scaled.v)
+        v = (2.0 * pi) * v;
+
+    const auto angle = scaled.toFloats() * period * 0.5f;
+    auto x = DoubleLanes<D> (angle);
 
     // Outside 0 .. pi / 2 the scalar code turns to std::tan: so does every lane here.
-    const auto inside = [&] (Doubles v) { return (v >= zero) & (v < halfPi); };
-    const auto allInside = inside (x[0]) & inside (x[1]);
+    auto inside = (x.v[0] >= zero) & (x.v[0] < halfPi);
 
-    if ((allInside[0] & allInside[1]) == 0)
-        return integratorGainsOneByOne (frequency, period);
+    for (int i = 1; i < DoubleLanes<D>::count; ++i)
+        inside &= (x.v[i] >= zero) & (x.v[i] < halfPi);
+
+    for (int lane = 0; lane < (int) (sizeof (D) / sizeof (double)); ++lane)
+        if (inside[lane] == 0)
+            return integratorGainsOneByOne (frequency, period);
 
     // Above pi / 4, tan (x) = 1 / tan (pi / 2 - x): the same terms, divided the other way.
-    Doubles gains[2];
-
-    for (int half = 0; half < 2; ++half)
+    for (auto& v : x.v)
     {
-        const auto reflect = x[half] > quarterPi;
-        const TangentTerms<Doubles> terms (select (reflect, halfPi - x[half], x[half]));
-        gains[half] =
-            select (reflect, terms.denominator, terms.numerator) / select (reflect, terms.numerator, terms.denominator);
+        const auto reflect = v > quarterPi;
+        const TangentTerms<D> terms (select (reflect, halfPi - v, v));
+        v = select (reflect, terms.denominator, terms.numerator) / select (reflect, terms.numerator, terms.denominator);
     }
 
-    return simd::toFloats (gains[0], gains[1]);
+    return x.toFloats();
 }
 
 /** The q of a resonance, as BandFilter computes it: 1 / (2 (1 - r)) in double precision. */
+template <typename D>
 Floats qForResonance (Floats r) noexcept
 {
-    return simd::toFloats (1.0 / (2.0 * (1.0 - simd::lowHalf (r))), 1.0 / (2.0 * (1.0 - simd::highHalf (r))));
+    auto q = DoubleLanes<D> (r);
+
+    for (auto& v : q.v)
+        v = 1.0 / (2.0 * (1.0 - v));
+
+    return q.toFloats();
 }
 
 /** Lane 3 repeats formant 3, so that it only ever holds values the filters can have. */
@@ -176,8 +227,6 @@ void FormantBankControl::load (const Sources& sources) noexcept
             lanes.gainApplied[lane] = filter.gainApplied;
             lanes.maxFrequency[lane] = filter.maxFrequency;
             lanes.period[lane] = filter.period;
-            lanes.coefficientFrequency[lane] = filter.coefficientFrequency;
-            lanes.dampingQ[lane] = filter.dampingQ;
             lanes.notBandPass[lane] = filter.mode == BandFilter::bandPass ? 0 : -1;
         }
     }
@@ -210,8 +259,9 @@ void FormantBankControl::store (const Sources& sources) const noexcept
             filter.g = lanes.g[lane];
             filter.damping = lanes.damping[lane];
             filter.gainApplied = lanes.gainApplied[lane];
-            filter.coefficientFrequency = lanes.coefficientFrequency[lane];
-            filter.dampingQ = lanes.dampingQ[lane];
+            // g and damping are always those of the frequency and q.
+            filter.coefficientFrequency = lanes.frequency[lane];
+            filter.dampingQ = lanes.q[lane];
         }
     }
 }
@@ -266,30 +316,133 @@ void FormantBankControl::fillRestingControl (const float (&levels)[numFormants],
     }
 }
 
-void FormantBankControl::advance (const float (&levels)[numStages][numFormants],
-                                  FormantBankKernel::SampleControl& control) noexcept
+//==============================================================================
+struct FormantBankControl::Paths
 {
-    const Floats first { levels[0][0], levels[0][1], levels[0][2], 0.0f };
-    const Floats second { levels[1][0], levels[1][1], levels[1][2], 0.0f };
-
-    if (stagesAlike)
+    /** The coefficients of samples [from, to) of a stage, one after the other: g from the
+        frequency, q from the resonance where it is computed afresh, damping from q. (g and
+        damping are functions of the frequency and of q alone: computing them again where
+        those did not change gives the values the filters hold.) */
+    template <typename D>
+    static void computeCoefficients (StageLanes& lanes,
+                                     const Pending* pending,
+                                     FormantBankKernel::SampleControl* records,
+                                     int stage,
+                                     int from,
+                                     int to,
+                                     bool alsoForStageOne) noexcept
     {
-        // Twins stay twins as long as each filter of stage 1 advances exactly when its
-        // stage-0 twin does.
-        if (! simd::any ((first > zeros) ^ (second > zeros)))
+        for (int i = from; i < to; ++i)
         {
-            stages[0].advance (first, control[0]);
-            control[1] = control[0];
-            simd::store (control[1].level, second);
-            return;
-        }
+            lanes.g = integratorGains<D> (pending[i].frequency, lanes.period);
+            lanes.q = simd::select (pending[i].newQ, qForResonance<D> (pending[i].resonance), lanes.q);
+            lanes.damping = ones / (lanes.q + lanes.q);
 
-        stages[1] = stages[0];
-        stagesAlike = false;
+            for (int s = stage; s <= (alsoForStageOne ? 1 : stage); ++s)
+            {
+                simd::store (records[i][(size_t) s].g, lanes.g);
+                simd::store (records[i][(size_t) s].damping, lanes.damping);
+            }
+        }
     }
 
-    stages[0].advance (first, control[0]);
-    stages[1].advance (second, control[1]);
+    template <typename D>
+    static void advanceChunk (FormantBankControl& control,
+                              const SampleInput* inputs,
+                              FormantBankKernel::SampleControl* records,
+                              int numSamples) noexcept
+    {
+        Pending pending[numStages][chunkSize];
+        auto& stages = control.stages;
+
+        // The coefficients of the samples from 'finished' on, once their ramps have stepped.
+        auto finished = 0;
+        const auto finish = [&] (int to)
+        {
+            for (int stage = 0; stage < control.getNumComputedStages(); ++stage)
+                computeCoefficients<D> (stages[stage],
+                                        pending[stage],
+                                        records,
+                                        stage,
+                                        finished,
+                                        to,
+                                        control.stagesAlike);
+
+            finished = to;
+        };
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto& input = inputs[i];
+
+            if (input.setsResonance)
+                control.setResonance (input.resonance);
+
+            if (input.setsFrequencyTargets)
+                control.setFrequencyTargets (input.frequencyTargets);
+
+            const auto& levels = input.levels;
+            const Floats first { levels[0][0], levels[0][1], levels[0][2], 0.0f };
+            const Floats second { levels[1][0], levels[1][1], levels[1][2], 0.0f };
+            auto& record = records[i];
+
+            if (control.stagesAlike)
+            {
+                // Twins stay twins as long as each filter of stage 1 advances exactly when its
+                // stage-0 twin does.
+                if (! simd::any ((first > zeros) ^ (second > zeros)))
+                {
+                    pending[0][i] = stages[0].advance (first, record[0]);
+                    record[1] = record[0];
+                    simd::store (record[1].level, second);
+                    continue;
+                }
+
+                // The samples so far are finished as twins; from here on each stage is computed.
+                finish (i);
+                stages[1] = stages[0];
+                control.stagesAlike = false;
+            }
+
+            pending[0][i] = stages[0].advance (first, record[0]);
+            pending[1][i] = stages[1].advance (second, record[1]);
+        }
+
+        finish (numSamples);
+    }
+
+#if defined(__x86_64__) || defined(__i386__)
+    [[gnu::target ("avx2"), gnu::flatten]] static void advanceChunkWithAvx2 (FormantBankControl& control,
+                                                                             const SampleInput* inputs,
+                                                                             FormantBankKernel::SampleControl* records,
+                                                                             int numSamples) noexcept
+    {
+        advanceChunk<Doubles4> (control, inputs, records, numSamples);
+    }
+#endif
+};
+
+void FormantBankControl::advanceChunk (const SampleInput* inputs,
+                                       FormantBankKernel::SampleControl* records,
+                                       int numSamples) noexcept
+{
+    numSamples = std::min (numSamples, chunkSize);
+
+#if defined(__x86_64__) || defined(__i386__)
+    if (instructionSet == simd::InstructionSet::avx2)
+    {
+        Paths::advanceChunkWithAvx2 (*this, inputs, records, numSamples);
+        return;
+    }
+#endif
+
+    Paths::advanceChunk<Doubles> (*this, inputs, records, numSamples);
+}
+
+void FormantBankControl::setInstructionSet (simd::InstructionSet set) noexcept
+{
+    if (simd::isSupported (set))
+        instructionSet = set;
 }
 
 int FormantBankControl::getBusyFormants() const noexcept
@@ -314,7 +467,8 @@ int FormantBankControl::getBusyFormants() const noexcept
 }
 
 //==============================================================================
-void FormantBankControl::StageLanes::advance (Floats level, FormantBankKernel::StageControl& control) noexcept
+FormantBankControl::Pending FormantBankControl::StageLanes::advance (Floats level,
+                                                                     FormantBankKernel::StageControl& control) noexcept
 {
     const auto on = level > zeros;
 
@@ -334,34 +488,14 @@ void FormantBankControl::StageLanes::advance (Floats level, FormantBankKernel::S
     // frequency and gain of a ramp at rest are its target.
     const auto stepping = on & (filterFrequencyRamp.isMoving() | resonanceRamp.isMoving() | filterGainRamp.isMoving());
     frequency = simd::select (stepping, filterFrequencyRamp.getNextValue (stepping), frequency);
-    q = simd::select (stepping, qForResonance (resonanceRamp.getNextValue (stepping)), q);
+    const auto resonance = resonanceRamp.getNextValue (stepping);
     gain = simd::select (stepping, filterGainRamp.getNextValue (stepping), gain);
 
-    // setFrequency and advanceRamps each end with updateCoefficients. For a filter that did
-    // both, one update at the end gives the same: the second update finds the frequency of
-    // the first, and it replaces the first's gain and damping with those of the new q.
-    updateCoefficients (delivering | stepping);
+    // setFrequency and advanceRamps each end with BandFilter::updateCoefficients, which
+    // takes the gain; its g and damping follow from what this returns.
+    gainApplied = simd::select (delivering | stepping, gain, gainApplied);
 
-    simd::store (control.g, g);
     simd::store (control.gain, formantGain);
-    simd::store (control.damping, damping);
     simd::store (control.level, level);
-}
-
-void FormantBankControl::StageLanes::updateCoefficients (Ints lanes) noexcept
-{
-    // BandFilter::updateCoefficients: g only where the frequency changed, damping only where q did.
-    const auto newFrequency = lanes & (frequency != coefficientFrequency);
-
-    if (simd::any (newFrequency))
-    {
-        g = simd::select (newFrequency, integratorGains (frequency, period), g);
-        coefficientFrequency = simd::select (newFrequency, frequency, coefficientFrequency);
-    }
-
-    gainApplied = simd::select (lanes, gain, gainApplied);
-
-    const auto newQ = lanes & (q != dampingQ);
-    damping = simd::select (newQ, ones / (q + q), damping);
-    dampingQ = simd::select (newQ, q, dampingQ);
+    return { frequency, resonance, stepping };
 }

@@ -64,14 +64,36 @@ public:
     void fillRestingControl (const float (&levels)[numFormants],
                              FormantBankKernel::SampleControl& control) const noexcept;
 
+    static constexpr int chunkSize = FormantBankKernel::chunkSize;
+
+    /** What a sample of a chunk changes before its step, and its on/off levels. */
+    struct SampleInput
+    {
+        float levels[numStages][numFormants];
+        float frequencyTargets[numFormants]; // set when setsFrequencyTargets
+        float resonance; // set when setsResonance
+        bool setsFrequencyTargets, setsResonance;
+    };
+
     /**
-        One sample, with the on/off level of each stage and formant. A filter whose level is
-        above 0 advances: when its frequency ramp moves, or holds a target the filter has not
-        been given yet, the ramp's next value goes to BandFilter::setFrequency, limited to
-        1 Hz .. the filter's maximum; then its gain ramp and the filter's own ramps take one
-        step. A filter that is off stands still. Fills the kernel's record of the sample.
+        Up to chunkSize samples, one after the other: for each, setResonance and
+        setFrequencyTargets where its input asks for them, then one step with the sample's
+        on/off level of each stage and formant. A filter whose level is above 0 advances:
+        when its frequency ramp moves, or holds a target the filter has not been given yet,
+        the ramp's next value goes to BandFilter::setFrequency, limited to 1 Hz .. the
+        filter's maximum; then its gain ramp and the filter's own ramps take one step. A
+        filter that is off stands still. Fills the kernel's record of each sample.
+
+        The ramps of all samples go first, and then the coefficients: a filter's g and
+        damping are functions of its frequency and q alone, so that the costly part (a
+        tangent and two divisions per filter) runs free of the ramps' sample-by-sample
+        recursion.
     */
-    void advance (const float (&levels)[numStages][numFormants], FormantBankKernel::SampleControl& control) noexcept;
+    void advanceChunk (const SampleInput* inputs, FormantBankKernel::SampleControl* records, int numSamples) noexcept;
+
+    /** Picks the vector instructions, when the processor supports them (the widest by
+        default; the result is the same). */
+    void setInstructionSet (simd::InstructionSet set) noexcept;
 
     /** Bit f set when a ramp of formant f (either stage) moves, its frequency ramp holds a
         target its filter has not been given yet, or a filter is not in band-pass mode. */
@@ -95,6 +117,13 @@ private:
         simd::Floats getNextValue (simd::Ints lanes) noexcept;
     };
 
+    /** What a sample's coefficients are computed from, for one stage. */
+    struct Pending
+    {
+        simd::Floats frequency, resonance;
+        simd::Ints newQ; // the lanes whose q is computed afresh, from resonance
+    };
+
     /** One stage's three filters (lane 3 repeats lane 2 and is never advanced). */
     struct StageLanes
     {
@@ -104,12 +133,16 @@ private:
         // The filters' own ramps and coefficients.
         RampLanes filterFrequencyRamp, resonanceRamp, filterGainRamp;
         simd::Floats frequency {}, q {}, gain {}, g {}, damping {}, gainApplied {};
-        simd::Floats maxFrequency {}, period {}, coefficientFrequency {}, dampingQ {};
+        simd::Floats maxFrequency {}, period {};
         simd::Ints notBandPass {};
 
-        void advance (simd::Floats level, FormantBankKernel::StageControl& control) noexcept;
-        void updateCoefficients (simd::Ints lanes) noexcept;
+        /** The ramps' step of a sample, with the record's gain and level; the coefficients
+            follow from what it returns. */
+        Pending advance (simd::Floats level, FormantBankKernel::StageControl& control) noexcept;
     };
+
+    // The chunk's two phases, for each instruction set (defined with the code).
+    struct Paths;
 
     /** The stages computed: stage 0 only while stage 1 stands exactly as stage 0. */
     int getNumComputedStages() const noexcept { return stagesAlike ? 1 : numStages; }
@@ -119,4 +152,5 @@ private:
 
     StageLanes stages[numStages];
     bool stagesAlike = false;
+    simd::InstructionSet instructionSet = simd::getWidestInstructionSet();
 };

@@ -4,8 +4,8 @@
 
 /**
     tan (y) = numerator / denominator for y in [0, pi / 4], by a rational approximation
-    accurate to double precision. It is written once for a double and for a vector of
-    doubles (simd::Doubles), so that the band filter's scalar and vectorised coefficient
+    accurate to double precision. It is written once for a double and for vectors of
+    doubles (two or four lanes), so that the band filter's scalar and vectorised coefficient
     updates give the same bits.
 */
 template <typename T>
@@ -33,6 +33,6 @@ private:
         if constexpr (std::is_same_v<T, double>)
             return value;
         else
-            return T { value, value };
+            return T {} + value;
     }
 };

@@ -958,19 +958,19 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
     // Per chunk of samples: first the control of every sample (LFOs, formant targets,
     // ramps, coefficients), then the filtering of the whole chunk. Once nothing moves
     // any more, the rest of the sub-block is filtered in one run.
+    FormantBankControl::SampleInput inputs[FormantBankKernel::chunkSize];
     auto start = 0;
 
     while (start < numSamples && (anyLfoRuns || (vowelStopped && start == 0) || ! isFormantBankAtRest()))
     {
         const auto chunkLength = juce::jmin (FormantBankKernel::chunkSize, numSamples - start);
-        auto k = 0;
 
-        for (; k < chunkLength; ++k)
+        for (int k = 0; k < chunkLength; ++k)
         {
             const auto sample = start + k;
-
-            if (k > 0 && ! anyLfoRuns && isFormantBankAtRest())
-                break;
+            auto& input = inputs[k];
+            input.setsResonance = emphasisRuns;
+            input.setsFrequencyTargets = false;
 
             if (driftRuns)
                 drift = driftLfo.tick (driftShapeId);
@@ -978,7 +978,7 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
             if (emphasisRuns)
             {
                 emphasis = emphasisLfo.tick (emphasisShapeId);
-                formantControl.setResonance (resonanceForEmphasis (emphasis));
+                input.resonance = resonanceForEmphasis (emphasis);
             }
 
             auto vowelChanged = false;
@@ -1007,9 +1007,8 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
 
             if (vowelChanged || driftRuns || (sample == 0 && vowelStopped))
             {
-                float hz[numFormants];
-                getFormantFrequencyTargets (drift, hz);
-                formantControl.setFrequencyTargets (hz);
+                getFormantFrequencyTargets (drift, input.frequencyTargets);
+                input.setsFrequencyTargets = true;
             }
 
             if (++displayCounter >= 8)
@@ -1026,11 +1025,15 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
                     displayedVowel.store (currentVowel, std::memory_order_relaxed);
             }
 
-            advanceFormantControl (formantKernel.getChunkControl (k));
+            // Each formant's on/off ramp advances once per stage, so twice per sample.
+            for (size_t formant = 0; formant < (size_t) numFormants; ++formant)
+                for (auto& stageLevels : input.levels)
+                    stageLevels[formant] = formantOnRamps[formant].getNextValue();
         }
 
-        formantKernel.processChunk (left + start, right + start, k);
-        start += k;
+        formantControl.advanceChunk (inputs, &formantKernel.getChunkControl (0), chunkLength);
+        formantKernel.processChunk (left + start, right + start, chunkLength);
+        start += chunkLength;
     }
 
     if (start < numSamples)
@@ -1097,18 +1100,6 @@ void TessaraAudioProcessor::setFormantObjects (const FormantObjects& objects) no
     formantObjects = objects;
     formantControl.load (formantObjects.sources());
     formantKernel.loadStates (formantObjects.filters);
-}
-
-void TessaraAudioProcessor::advanceFormantControl (FormantBankKernel::SampleControl& control) noexcept
-{
-    // Each formant's on/off ramp advances once per stage, so twice per sample.
-    float levels[numStages][numFormants];
-
-    for (size_t formant = 0; formant < (size_t) numFormants; ++formant)
-        for (auto& stageLevels : levels)
-            stageLevels[formant] = formantOnRamps[formant].getNextValue();
-
-    formantControl.advance (levels, control);
 }
 
 void TessaraAudioProcessor::applyOutputGain (float* left, float* right, int numSamples) noexcept

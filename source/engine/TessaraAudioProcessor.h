@@ -213,10 +213,6 @@ private:
     /** The band filters' resonance for an Emphasis value 0..1. */
     static float resonanceForEmphasis (float value) noexcept;
 
-    /** The filters' control for one sample, their ramps advancing one step (the formant
-        control must be loaded). */
-    void advanceFormantControl (FormantBankKernel::SampleControl& control) noexcept;
-
     /** The filters' control while nothing moves: everything read as it stands. */
     void fillRestingFormantControl (FormantBankKernel::SampleControl& control) const noexcept;
 
