@@ -1,9 +1,3 @@
-// The four-double vectors below exist only inside the AVX2 function, which inlines every
-// use of them, so GCC's note on their calling convention does not apply.
-#if defined(__GNUC__) && ! defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
-
 #include "engine/FormantBankControl.h"
 
 #include "engine/TangentTerms.h"
@@ -29,7 +23,7 @@ struct DoubleLanes
     static constexpr int count = (int) (4 * sizeof (double) / sizeof (D));
     D v[count];
 
-    explicit DoubleLanes (Floats f) noexcept
+    [[gnu::always_inline]] explicit DoubleLanes (Floats f) noexcept
     {
         if constexpr (count == 2)
         {
@@ -42,7 +36,7 @@ struct DoubleLanes
         }
     }
 
-    Floats toFloats() const noexcept
+    [[gnu::always_inline]] Floats toFloats() const noexcept
     {
         if constexpr (count == 2)
             return simd::toFloats (v[0], v[1]);
@@ -55,9 +49,9 @@ template <typename D>
 using MaskOf = decltype (D {} < D {});
 
 template <typename D>
-D select (MaskOf<D> mask, D whenSet, D otherwise) noexcept
+[[gnu::always_inline]] inline D select (MaskOf<D> mask, D whenSet, D otherwise) noexcept
 {
-    return (D) (((MaskOf<D>) whenSet & mask) | ((MaskOf<D>) otherwise & ~mask));
+    return mask ? whenSet : otherwise;
 }
 
 /** BandFilter::integratorGain lane by lane, for angles outside 0 .. pi / 2 (kept out of
@@ -74,7 +68,7 @@ D select (MaskOf<D> mask, D whenSet, D otherwise) noexcept
 
 /** BandFilter::integratorGain in every lane, computed in vectors of doubles D. */
 template <typename D>
-Floats integratorGains (Floats frequency, Floats period) noexcept
+[[gnu::always_inline]] inline Floats integratorGains (Floats frequency, Floats period) noexcept
 {
     const D halfPi = D {} + pi * 0.5, quarterPi = D {} + pi * 0.25, zero {};
 
@@ -109,7 +103,7 @@ Floats integratorGains (Floats frequency, Floats period) noexcept
 
 /** The q of a resonance, as BandFilter computes it: 1 / (2 (1 - r)) in double precision. */
 template <typename D>
-Floats qForResonance (Floats r) noexcept
+[[gnu::always_inline]] inline Floats qForResonance (Floats r) noexcept
 {
     auto q = DoubleLanes<D> (r);
 
@@ -266,21 +260,28 @@ void FormantBankControl::store (const Sources& sources) const noexcept
     }
 }
 
+Floats FormantBankControl::formantLanes (const float (&values)[numFormants]) noexcept
+{
+    return Floats { values[0], values[1], values[2], values[2] };
+}
+
+Floats FormantBankControl::resonanceLanes (float resonance) noexcept
+{
+    // BandFilter::setResonance's limits, once for all filters.
+    const auto r = resonance > 0.0f ? std::min (resonance, 1.0f) : 0.0f;
+    return Floats { r, r, r, r };
+}
+
 void FormantBankControl::setFrequencyTargets (const float (&hz)[numFormants]) noexcept
 {
-    const Floats targets { hz[0], hz[1], hz[2], hz[2] };
-
     for (int stage = 0; stage < getNumComputedStages(); ++stage)
-        stages[stage].frequencyRamp.setTargetValue (targets);
+        stages[stage].frequencyRamp.setTargetValue (formantLanes (hz));
 }
 
 void FormantBankControl::setResonance (float resonance) noexcept
 {
-    // BandFilter::setResonance's limits, once for all filters.
-    const auto r = resonance > 0.0f ? std::min (resonance, 1.0f) : 0.0f;
-
     for (int stage = 0; stage < getNumComputedStages(); ++stage)
-        stages[stage].resonanceRamp.setTargetValue (Floats { r, r, r, r });
+        stages[stage].resonanceRamp.setTargetValue (resonanceLanes (resonance));
 }
 
 void FormantBankControl::setGainTarget (int formant, float gain) noexcept
@@ -319,18 +320,17 @@ void FormantBankControl::fillRestingControl (const float (&levels)[numFormants],
 //==============================================================================
 struct FormantBankControl::Paths
 {
-    /** The coefficients of samples [from, to) of a stage, one after the other: g from the
+    /** The records of samples [from, to) of a stage, one after the other: g from the
         frequency, q from the resonance where it is computed afresh, damping from q. (g and
         damping are functions of the frequency and of q alone: computing them again where
         those did not change gives the values the filters hold.) */
     template <typename D>
-    static void computeCoefficients (StageLanes& lanes,
-                                     const Pending* pending,
-                                     FormantBankKernel::SampleControl* records,
-                                     int stage,
-                                     int from,
-                                     int to,
-                                     bool alsoForStageOne) noexcept
+    [[gnu::always_inline]] static void computeCoefficients (StageLanes& lanes,
+                                                            const Pending* pending,
+                                                            FormantBankKernel::SampleControl* records,
+                                                            int stage,
+                                                            int from,
+                                                            int to) noexcept
     {
         for (int i = from; i < to; ++i)
         {
@@ -338,77 +338,99 @@ struct FormantBankControl::Paths
             lanes.q = simd::select (pending[i].newQ, qForResonance<D> (pending[i].resonance), lanes.q);
             lanes.damping = ones / (lanes.q + lanes.q);
 
-            for (int s = stage; s <= (alsoForStageOne ? 1 : stage); ++s)
+            auto& record = records[i][(size_t) stage];
+            simd::store (record.g, lanes.g);
+            simd::store (record.gain, pending[i].gain);
+            simd::store (record.damping, lanes.damping);
+            simd::store (record.level, pending[i].level);
+        }
+    }
+
+    /** The records of samples [from, to): while the stages are alike, stage 1's record is
+        stage 0's with a level of its own. */
+    template <typename D>
+    [[gnu::always_inline]] static void finish (StageLanes (&stages)[numStages],
+                                               const Pending (&pending)[numStages][chunkSize],
+                                               FormantBankKernel::SampleControl* records,
+                                               bool stagesAlike,
+                                               int from,
+                                               int to) noexcept
+    {
+        if (stagesAlike)
+        {
+            computeCoefficients<D> (stages[0], pending[0], records, 0, from, to);
+
+            for (int i = from; i < to; ++i)
             {
-                simd::store (records[i][(size_t) s].g, lanes.g);
-                simd::store (records[i][(size_t) s].damping, lanes.damping);
+                records[i][1] = records[i][0];
+                simd::store (records[i][1].level, pending[1][i].level);
             }
+        }
+        else
+        {
+            for (int stage = 0; stage < numStages; ++stage)
+                computeCoefficients<D> (stages[stage], pending[stage], records, stage, from, to);
         }
     }
 
     template <typename D>
-    static void advanceChunk (FormantBankControl& control,
-                              const SampleInput* inputs,
-                              FormantBankKernel::SampleControl* records,
-                              int numSamples) noexcept
+    [[gnu::always_inline]] static void advanceChunk (FormantBankControl& control,
+                                                     const SampleInput* inputs,
+                                                     FormantBankKernel::SampleControl* records,
+                                                     int numSamples) noexcept
     {
+        // The lanes are worked on as a copy, which the records written meanwhile cannot touch.
+        StageLanes stages[numStages] { control.stages[0], control.stages[1] };
+        auto stagesAlike = control.stagesAlike;
         Pending pending[numStages][chunkSize];
-        auto& stages = control.stages;
 
-        // The coefficients of the samples from 'finished' on, once their ramps have stepped.
+        // The records of the samples from 'finished' on, once their ramps have stepped.
         auto finished = 0;
-        const auto finish = [&] (int to)
-        {
-            for (int stage = 0; stage < control.getNumComputedStages(); ++stage)
-                computeCoefficients<D> (stages[stage],
-                                        pending[stage],
-                                        records,
-                                        stage,
-                                        finished,
-                                        to,
-                                        control.stagesAlike);
-
-            finished = to;
-        };
 
         for (int i = 0; i < numSamples; ++i)
         {
             const auto& input = inputs[i];
+            const auto numComputed = stagesAlike ? 1 : numStages;
 
             if (input.setsResonance)
-                control.setResonance (input.resonance);
+                for (int stage = 0; stage < numComputed; ++stage)
+                    stages[stage].resonanceRamp.setTargetValue (resonanceLanes (input.resonance));
 
             if (input.setsFrequencyTargets)
-                control.setFrequencyTargets (input.frequencyTargets);
+                for (int stage = 0; stage < numComputed; ++stage)
+                    stages[stage].frequencyRamp.setTargetValue (formantLanes (input.frequencyTargets));
 
             const auto& levels = input.levels;
             const Floats first { levels[0][0], levels[0][1], levels[0][2], 0.0f };
             const Floats second { levels[1][0], levels[1][1], levels[1][2], 0.0f };
-            auto& record = records[i];
 
-            if (control.stagesAlike)
+            if (stagesAlike)
             {
                 // Twins stay twins as long as each filter of stage 1 advances exactly when its
                 // stage-0 twin does.
                 if (! simd::any ((first > zeros) ^ (second > zeros)))
                 {
-                    pending[0][i] = stages[0].advance (first, record[0]);
-                    record[1] = record[0];
-                    simd::store (record[1].level, second);
+                    pending[0][i] = stages[0].advance (first);
+                    pending[1][i].level = second;
                     continue;
                 }
 
                 // The samples so far are finished as twins; from here on each stage is computed.
-                finish (i);
+                finish<D> (stages, pending, records, stagesAlike, finished, i);
+                finished = i;
                 stages[1] = stages[0];
-                control.stagesAlike = false;
+                stagesAlike = false;
             }
 
-            pending[0][i] = stages[0].advance (first, record[0]);
-            pending[1][i] = stages[1].advance (second, record[1]);
+            pending[0][i] = stages[0].advance (first);
+            pending[1][i] = stages[1].advance (second);
         }
 
-        finish (numSamples);
+        finish<D> (stages, pending, records, stagesAlike, finished, numSamples);
+
+        control.stages[0] = stages[0];
+        control.stages[1] = stages[1];
+        control.stagesAlike = stagesAlike;
     }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -467,8 +489,7 @@ int FormantBankControl::getBusyFormants() const noexcept
 }
 
 //==============================================================================
-FormantBankControl::Pending FormantBankControl::StageLanes::advance (Floats level,
-                                                                     FormantBankKernel::StageControl& control) noexcept
+FormantBankControl::Pending FormantBankControl::StageLanes::advance (Floats level) noexcept
 {
     const auto on = level > zeros;
 
@@ -495,7 +516,5 @@ FormantBankControl::Pending FormantBankControl::StageLanes::advance (Floats leve
     // takes the gain; its g and damping follow from what this returns.
     gainApplied = simd::select (delivering | stepping, gain, gainApplied);
 
-    simd::store (control.gain, formantGain);
-    simd::store (control.level, level);
-    return { frequency, resonance, stepping };
+    return { frequency, resonance, formantGain, level, stepping };
 }

@@ -117,10 +117,10 @@ private:
         simd::Floats getNextValue (simd::Ints lanes) noexcept;
     };
 
-    /** What a sample's coefficients are computed from, for one stage. */
+    /** What a stage's record of a sample is made from. */
     struct Pending
     {
-        simd::Floats frequency, resonance;
+        simd::Floats frequency, resonance, gain, level;
         simd::Ints newQ; // the lanes whose q is computed afresh, from resonance
     };
 
@@ -136,13 +136,16 @@ private:
         simd::Floats maxFrequency {}, period {};
         simd::Ints notBandPass {};
 
-        /** The ramps' step of a sample, with the record's gain and level; the coefficients
-            follow from what it returns. */
-        Pending advance (simd::Floats level, FormantBankKernel::StageControl& control) noexcept;
+        /** The ramps' step of a sample. */
+        Pending advance (simd::Floats level) noexcept;
     };
 
     // The chunk's two phases, for each instruction set (defined with the code).
     struct Paths;
+
+    /** A value per formant, and one for every filter, in lane layout. */
+    static simd::Floats formantLanes (const float (&values)[numFormants]) noexcept;
+    static simd::Floats resonanceLanes (float resonance) noexcept;
 
     /** The stages computed: stage 0 only while stage 1 stands exactly as stage 0. */
     int getNumComputedStages() const noexcept { return stagesAlike ? 1 : numStages; }

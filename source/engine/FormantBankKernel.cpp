@@ -10,12 +10,6 @@
     (AVX2) one. Either way every lane computes the scalar filter's expressions in the
     scalar order, so both give the same bits; only the number of instructions differs.
 */
-// The eight-float helpers below are inlined into the AVX2 functions and never called
-// across a function boundary, so GCC's note on their calling convention does not apply.
-#if defined(__GNUC__) && ! defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
-
 namespace
 {
 using StageControl = FormantBankKernel::StageControl;
@@ -52,7 +46,7 @@ template <typename V>
 template <typename V>
 [[gnu::always_inline]] inline V select (MaskOf<V> mask, V whenSet, V otherwise) noexcept
 {
-    return (V) (((MaskOf<V>) whenSet & mask) | ((MaskOf<V>) otherwise & ~mask));
+    return mask ? whenSet : otherwise;
 }
 
 /** One stage's coefficients in lane layout: numVectors vectors of type V. */
@@ -283,21 +277,23 @@ Filter chooseFilter (FormantBankKernel::InstructionSet set, Levels levels) noexc
 /** What the levels of a run's records allow. */
 Levels levelsOf (const SampleControl* records, int numRecords) noexcept
 {
-    auto allOn = true, allUnity = true;
+    // Lane 3 of a record is not a formant.
+    const simd::Ints ignored { 0, 0, 0, -1 };
+    const simd::Floats zero {}, one { 1.0f, 1.0f, 1.0f, 1.0f };
+    auto on = ~simd::Ints {}, unity = ~simd::Ints {};
 
     for (int i = 0; i < numRecords; ++i)
     {
         for (const auto& stage : records[i])
         {
-            for (int formant = 0; formant < FormantBankKernel::numFormants; ++formant)
-            {
-                allOn = allOn && stage.level[formant] > 0.0f;
-                allUnity = allUnity && stage.level[formant] == 1.0f;
-            }
+            const auto level = simd::load (stage.level);
+            on &= (level > zero) | ignored;
+            unity &= (level == one) | ignored;
         }
     }
 
-    return allUnity ? Levels::allUnity : (allOn ? Levels::allOn : Levels::any);
+    const auto all = [] (simd::Ints mask) { return (mask[0] & mask[1] & mask[2]) != 0; };
+    return all (unity) ? Levels::allUnity : (all (on) ? Levels::allOn : Levels::any);
 }
 
 inline int formantOfLane (int lane) noexcept

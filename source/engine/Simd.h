@@ -59,20 +59,26 @@ inline void store (float* destination, Floats v) noexcept
     std::memcpy (destination, &v, sizeof (Floats));
 }
 
+/** whenSet where the mask is set, otherwise elsewhere (a blend where the instruction set
+    has one). */
 inline Floats select (Ints mask, Floats whenSet, Floats otherwise) noexcept
 {
-    return (Floats) (((Ints) whenSet & mask) | ((Ints) otherwise & ~mask));
+    return mask ? whenSet : otherwise;
 }
 
 inline Ints select (Ints mask, Ints whenSet, Ints otherwise) noexcept
 {
-    return (whenSet & mask) | (otherwise & ~mask);
+    return mask ? whenSet : otherwise;
 }
 
 inline bool any (Ints mask) noexcept
 {
+#if defined(__SSE__)
+    return __builtin_ia32_movmskps ((Floats) mask) != 0;
+#else
     const auto pairs = mask | __builtin_shufflevector (mask, mask, 2, 3, 0, 1);
     return (pairs[0] | pairs[1]) != 0;
+#endif
 }
 
 /** Lanes 0 and 1, or 2 and 3, in double precision. */

@@ -1,9 +1,3 @@
-// The four-double vectors below exist only inside the AVX2 function, which inlines every
-// use of them, so GCC's note on their calling convention does not apply.
-#if defined(__GNUC__) && ! defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
-
 #include "engine/SoftClip.h"
 
 #include <cstring>
@@ -19,17 +13,22 @@ void applyOneByOne (float* samples, int numSamples) noexcept
 #if defined(__x86_64__) || defined(__i386__)
 using Doubles4 = double __attribute__ ((vector_size (32)));
 
+/** Four samples in four-double vectors. (It takes a pointer, so that no vector crosses
+    into it from the AVX2 function, which inlines it.) */
+[[gnu::always_inline]] inline void applyToFour (float* samples) noexcept
+{
+    simd::Floats x;
+    std::memcpy (&x, samples, sizeof (x));
+    x = __builtin_convertvector(SoftClip::curve (__builtin_convertvector(x, Doubles4)), simd::Floats);
+    std::memcpy (samples, &x, sizeof (x));
+}
+
 [[gnu::target ("avx2"), gnu::flatten]] void applyFourByFour (float* samples, int numSamples) noexcept
 {
     auto i = 0;
 
     for (; i + 4 <= numSamples; i += 4)
-    {
-        simd::Floats x;
-        std::memcpy (&x, samples + i, sizeof (x));
-        x = __builtin_convertvector(SoftClip::curve (__builtin_convertvector(x, Doubles4)), simd::Floats);
-        std::memcpy (samples + i, &x, sizeof (x));
-    }
+        applyToFour (samples + i);
 
     applyOneByOne (samples + i, numSamples - i);
 }

@@ -20,9 +20,10 @@ public:
         vectors are no faster than single numbers at the curve's divisions). */
     static void applyToSamples (float* samples, int numSamples, simd::InstructionSet set) noexcept;
 
-    /** The curve, for a double or a vector of doubles. */
+    /** The curve, for a double or a vector of doubles (always inlined, so that it takes
+        the vector instructions of its caller). */
     template <typename T>
-    static T curve (T x) noexcept
+    [[gnu::always_inline]] static T curve (T x) noexcept
     {
         const auto a = magnitude (x);
         const auto x2 = x * x;
@@ -37,7 +38,7 @@ private:
     static double magnitude (double v) noexcept { return std::abs (v); }
 
     template <typename T>
-    static T magnitude (T v) noexcept
+    [[gnu::always_inline]] static T magnitude (T v) noexcept
     {
         using Bits = decltype (v < v);
         const auto signBits = (Bits) (-T {}); // -0.0 in every lane
