@@ -398,11 +398,9 @@ struct FormantBankControl::Paths
 
             if (input.setsFrequencyTargets)
                 for (int stage = 0; stage < numComputed; ++stage)
-                    stages[stage].frequencyRamp.setTargetValue (formantLanes (input.frequencyTargets));
+                    stages[stage].frequencyRamp.setTargetValue (input.frequencyTargets);
 
-            const auto& levels = input.levels;
-            const Floats first { levels[0][0], levels[0][1], levels[0][2], 0.0f };
-            const Floats second { levels[1][0], levels[1][1], levels[1][2], 0.0f };
+            const auto first = input.levels[0], second = input.levels[1];
 
             if (stagesAlike)
             {

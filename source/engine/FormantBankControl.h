@@ -66,14 +66,18 @@ public:
 
     static constexpr int chunkSize = FormantBankKernel::chunkSize;
 
-    /** What a sample of a chunk changes before its step, and its on/off levels. */
+    /** What a sample of a chunk changes before its step, and its on/off levels, in lane
+        layout (formantLanes). */
     struct SampleInput
     {
-        float levels[numStages][numFormants];
-        float frequencyTargets[numFormants]; // set when setsFrequencyTargets
+        simd::Floats levels[numStages]; // each stage's F1, F2, F3 and 0
+        simd::Floats frequencyTargets; // set when setsFrequencyTargets
         float resonance; // set when setsResonance
         bool setsFrequencyTargets, setsResonance;
     };
+
+    /** A value per formant in lane layout: F1, F2, F3 and F3 again. */
+    static simd::Floats formantLanes (const float (&values)[numFormants]) noexcept;
 
     /**
         Up to chunkSize samples, one after the other: for each, setResonance and
@@ -143,8 +147,7 @@ private:
     // The chunk's two phases, for each instruction set (defined with the code).
     struct Paths;
 
-    /** A value per formant, and one for every filter, in lane layout. */
-    static simd::Floats formantLanes (const float (&values)[numFormants]) noexcept;
+    /** A resonance for every filter, in lane layout. */
     static simd::Floats resonanceLanes (float resonance) noexcept;
 
     /** The stages computed: stage 0 only while stage 1 stands exactly as stage 0. */

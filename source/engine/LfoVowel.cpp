@@ -183,4 +183,10 @@ float LfoVowel::tick (int32_t mode) noexcept
     const auto p = (offset + index) % count;
     return static_cast<float> (p) / static_cast<float> (count - 1);
 }
+
+void LfoVowel::tick (int32_t mode, float* positions, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        positions[i] = tick (mode);
+}
 } // namespace corvel

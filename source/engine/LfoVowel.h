@@ -45,6 +45,9 @@ public:
     /** Advances one sample and returns the vowel position. */
     float tick (int32_t mode) noexcept;
 
+    /** The vowel positions of a run of samples, as tick gives them one by one. */
+    void tick (int32_t mode, float* positions, int numSamples) noexcept;
+
     float getRate() const noexcept { return rate; }
     double getIncrement() const noexcept { return increment; }
     const LinearSmoother& getAmount() const noexcept { return amount; }

@@ -3,13 +3,16 @@
 #include "editor/TessaraProcessorEditor.h"
 #include "engine/ParameterCurves.h"
 #include "engine/PresetFile.h"
+#include "engine/Simd.h"
 #include "engine/SoftClip.h"
 #include "engine/StateXml.h"
 #include "engine/SyncRates.h"
 #include "services/NotificationTexts.h"
 #include "services/ProductInfo.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -879,14 +882,37 @@ namespace
 // numbers at all become silence.
 constexpr float inputLimit = 1.0e4f;
 
-void sanitiseInput (float* samples, int numSamples) noexcept
+float sanitised (float x) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto x = samples[i];
+    return std::abs (x) <= inputLimit ? x : (std::isfinite (x) ? std::copysign (inputLimit, x) : 0.0f);
+}
 
-        if (! (std::abs (x) <= inputLimit))
-            samples[i] = std::isfinite (x) ? std::copysign (inputLimit, x) : 0.0f;
+/** The input stage in one pass, four samples at a time: each sample made safe (sanitised)
+    goes to the dry buffer, and padded back to the wet path. */
+void takeInput (float* samples, float* dry, float pad, int numSamples) noexcept
+{
+    using simd::Floats;
+    using simd::Ints;
+
+    const auto lanes = [] (float v) { return Floats { v, v, v, v }; };
+    const Ints signBit { INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN };
+    const auto limit = lanes (inputLimit), largest = lanes (std::numeric_limits<float>::max());
+    auto i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto x = simd::load (samples + i);
+        const auto magnitude = (Floats) ((Ints) x & ~signBit);
+        const auto limited = (Floats) (((Ints) x & signBit) | (Ints) limit);
+        const auto safe = simd::select (magnitude <= limit, x, simd::select (magnitude <= largest, limited, Floats {}));
+        simd::store (dry + i, safe);
+        simd::store (samples + i, safe * pad);
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        dry[i] = sanitised (samples[i]);
+        samples[i] = dry[i] * pad;
     }
 }
 
@@ -907,14 +933,8 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
     auto* const left = buffer.getWritePointer (0);
     auto* const right = buffer.getWritePointer (1);
 
-    sanitiseInput (left, numSamples);
-    sanitiseInput (right, numSamples);
-
-    dryBuffer.copyFrom (0, 0, left, numSamples);
-    dryBuffer.copyFrom (1, 0, right, numSamples);
-
-    juce::FloatVectorOperations::multiply (left, 0.45f, numSamples);
-    juce::FloatVectorOperations::multiply (right, 0.45f, numSamples);
+    takeInput (left, dryBuffer.getWritePointer (0), 0.45f, numSamples);
+    takeInput (right, dryBuffer.getWritePointer (1), 0.45f, numSamples);
 
     const auto runs = [this] (int power, int amount)
     { return getParameterValueOr (power, 0.0f) > 0.5f && getParameterValueOr (amount, 0.0f) > 0.0f; };
@@ -959,11 +979,33 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
     // ramps, coefficients), then the filtering of the whole chunk. Once nothing moves
     // any more, the rest of the sub-block is filtered in one run.
     FormantBankControl::SampleInput inputs[FormantBankKernel::chunkSize];
+    float drifts[FormantBankKernel::chunkSize], emphases[FormantBankKernel::chunkSize],
+        vowelPositions[FormantBankKernel::chunkSize];
     auto start = 0;
 
     while (start < numSamples && (anyLfoRuns || (vowelStopped && start == 0) || ! isFormantBankAtRest()))
     {
         const auto chunkLength = juce::jmin (FormantBankKernel::chunkSize, numSamples - start);
+
+        // The LFOs a chunk at a time (they depend on nothing else), then each sample's
+        // changes to the formant control.
+        if (driftRuns)
+            driftLfo.tick (driftShapeId, drifts, chunkLength);
+
+        if (emphasisRuns)
+            emphasisLfo.tick (emphasisShapeId, emphases, chunkLength);
+
+        if (vowelRuns)
+            vowelLfo.tick (vowelLfoMode, vowelPositions, chunkLength);
+
+        // On/off ramps at rest give their targets.
+        const auto levelsAtRest = std::none_of (formantOnRamps.begin(),
+                                                formantOnRamps.end(),
+                                                [] (const LinearSmoother& ramp) { return ramp.isMoving(); });
+        const simd::Floats restingLevels { formantOnRamps[0].getTargetValue(),
+                                           formantOnRamps[1].getTargetValue(),
+                                           formantOnRamps[2].getTargetValue(),
+                                           0.0f };
 
         for (int k = 0; k < chunkLength; ++k)
         {
@@ -973,11 +1015,11 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
             input.setsFrequencyTargets = false;
 
             if (driftRuns)
-                drift = driftLfo.tick (driftShapeId);
+                drift = drifts[k];
 
             if (emphasisRuns)
             {
-                emphasis = emphasisLfo.tick (emphasisShapeId);
+                emphasis = emphases[k];
                 input.resonance = resonanceForEmphasis (emphasis);
             }
 
@@ -986,8 +1028,8 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
             if (vowelRuns)
             {
                 const auto count = getVowelCount();
-                const auto x = vowelLfo.tick (vowelLfoMode);
-                const auto vowel = juce::jlimit (0, count - 1, static_cast<int> (x * static_cast<float> (count - 1)));
+                const auto vowel =
+                    juce::jlimit (0, count - 1, static_cast<int> (vowelPositions[k] * static_cast<float> (count - 1)));
 
                 if (vowel != currentVowel)
                 {
@@ -1007,7 +1049,9 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
 
             if (vowelChanged || driftRuns || (sample == 0 && vowelStopped))
             {
-                getFormantFrequencyTargets (drift, input.frequencyTargets);
+                float hz[numFormants];
+                getFormantFrequencyTargets (drift, hz);
+                input.frequencyTargets = FormantBankControl::formantLanes (hz);
                 input.setsFrequencyTargets = true;
             }
 
@@ -1025,10 +1069,19 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
                     displayedVowel.store (currentVowel, std::memory_order_relaxed);
             }
 
-            // Each formant's on/off ramp advances once per stage, so twice per sample.
-            for (size_t formant = 0; formant < (size_t) numFormants; ++formant)
-                for (auto& stageLevels : input.levels)
-                    stageLevels[formant] = formantOnRamps[formant].getNextValue();
+            if (levelsAtRest)
+            {
+                input.levels[0] = input.levels[1] = restingLevels;
+            }
+            else
+            {
+                // Each formant's on/off ramp advances once per stage, so twice per sample.
+                for (int formant = 0; formant < numFormants; ++formant)
+                    for (auto& stageLevels : input.levels)
+                        stageLevels[formant] = formantOnRamps[(size_t) formant].getNextValue();
+
+                input.levels[0][3] = input.levels[1][3] = 0.0f;
+            }
         }
 
         formantControl.advanceChunk (inputs, &formantKernel.getChunkControl (0), chunkLength);

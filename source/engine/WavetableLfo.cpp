@@ -171,7 +171,7 @@ void WavetableLfo::alignToCycles (double cycles) noexcept
     position = wrappedIntoTable (position + difference);
 }
 
-float WavetableLfo::tick (int32_t shape) noexcept
+void WavetableLfo::wrapPosition (int32_t shape) noexcept
 {
     if (! (position < points))
     {
@@ -184,51 +184,81 @@ float WavetableLfo::tick (int32_t shape) noexcept
         if (shape == random)
             refillRandomTable();
     }
+}
 
-    const auto i = static_cast<int> (position); // the position is never negative: truncation is floor
-    const auto f = static_cast<float> (position - i);
-    position += increment;
-
-    float raw = 0.0f;
-    float rest = 0.0f;
-
-    switch (shape)
-    {
-        case sine:
-        case triangle:
-        case risingRamp:
-        case square:
-        case squareAlt:
-        case risingRampAlt:
-        case fallingRamp:
-        case invertedTriangle:
-        {
-            static constexpr int tableFor[] = { sine,   triangle,   risingRamp, square,  random,
-                                                square, risingRamp, risingRamp, triangle };
-            const auto& t = tables[(size_t) tableFor[shape]];
-            const auto sign = (shape == fallingRamp || shape == invertedTriangle) ? -1.0f : 1.0f;
-            raw = sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]);
-            rest = sign * t[(size_t) phaseOffset];
-            break;
-        }
-
-        case random:
-        {
-            const auto a1 = amount.getNextValue();
-            raw = a1 * tables[random][(size_t) i];
-            rest = (1.0f - amount.getCurrentValue()) * phase;
-            break;
-        }
-
-        default:
-            raw = output;
-            rest = 0.0f;
-            break;
-    }
-
+float WavetableLfo::smoothOutput (float raw, float rest) noexcept
+{
     smoothed = outputGain * static_cast<double> (raw) + pole * smoothed;
     const auto u = (static_cast<float> (smoothed) + 1.0f) * 0.5f;
     const auto a = amount.getNextValue();
     output = (rest + 1.0f) * 0.5f * (1.0f - amount.getCurrentValue()) + u * a;
     return output;
+}
+
+bool WavetableLfo::readsOneTable (int32_t shape) noexcept
+{
+    return shape >= sine && shape <= invertedTriangle && shape != random;
+}
+
+const std::array<float, WavetableLfo::tableSize + 1>& WavetableLfo::tableFor (int32_t shape) const noexcept
+{
+    static constexpr int tableOfShape[] = { sine,   triangle,   risingRamp, square,  random,
+                                            square, risingRamp, risingRamp, triangle };
+    return tables[(size_t) tableOfShape[shape]];
+}
+
+float WavetableLfo::signFor (int32_t shape) noexcept
+{
+    return (shape == fallingRamp || shape == invertedTriangle) ? -1.0f : 1.0f;
+}
+
+float WavetableLfo::tick (int32_t shape) noexcept
+{
+    wrapPosition (shape);
+
+    const auto i = static_cast<int> (position); // the position is never negative: truncation is floor
+    const auto f = static_cast<float> (position - i);
+    position += increment;
+
+    if (readsOneTable (shape))
+    {
+        const auto& t = tableFor (shape);
+        const auto sign = signFor (shape);
+        return smoothOutput (sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]),
+                             sign * t[(size_t) phaseOffset]);
+    }
+
+    if (shape == random)
+    {
+        const auto a1 = amount.getNextValue();
+        return smoothOutput (a1 * tables[random][(size_t) i], (1.0f - amount.getCurrentValue()) * phase);
+    }
+
+    return smoothOutput (output, 0.0f);
+}
+
+void WavetableLfo::tick (int32_t shape, float* outputs, int numSamples) noexcept
+{
+    if (! readsOneTable (shape))
+    {
+        for (int k = 0; k < numSamples; ++k)
+            outputs[k] = tick (shape);
+
+        return;
+    }
+
+    // tick for one table and sign, read once for the run.
+    const auto& t = tableFor (shape);
+    const auto sign = signFor (shape);
+    const auto rest = sign * t[(size_t) phaseOffset];
+
+    for (int k = 0; k < numSamples; ++k)
+    {
+        wrapPosition (shape);
+
+        const auto i = static_cast<int> (position);
+        const auto f = static_cast<float> (position - i);
+        position += increment;
+        outputs[k] = smoothOutput (sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]), rest);
+    }
 }

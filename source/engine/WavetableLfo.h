@@ -50,6 +50,9 @@ public:
     /** Returns the next control value, 0..1. */
     float tick (int32_t shape) noexcept;
 
+    /** The next values of a run of samples, as tick gives them one by one. */
+    void tick (int32_t shape, float* outputs, int numSamples) noexcept;
+
     float getRate() const noexcept { return rate; }
     double getIncrement() const noexcept { return increment; }
     double getPosition() const noexcept { return position; }
@@ -61,6 +64,14 @@ public:
 private:
     void buildTable (int32_t shape) noexcept;
     void refillRandomTable() noexcept;
+
+    // The steps of tick: the read position's wrap at the start of a cycle, the table and
+    // sign of a shape, and the one-pole smoothing and amount that make the output.
+    void wrapPosition (int32_t shape) noexcept;
+    static bool readsOneTable (int32_t shape) noexcept;
+    const std::array<float, tableSize + 1>& tableFor (int32_t shape) const noexcept;
+    static float signFor (int32_t shape) noexcept;
+    float smoothOutput (float raw, float rest) noexcept;
 
     double outputGain;
     double pole;

@@ -222,10 +222,13 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
 
                 if (input.setsFrequencyTargets)
                 {
-                    for (auto& f : input.frequencyTargets)
+                    float hz[3];
+
+                    for (auto& f : hz)
                         f = random.nextFloat() * 30000.0f - 100.0f;
 
-                    scalar.setFrequencyTargets (input.frequencyTargets);
+                    scalar.setFrequencyTargets (hz);
+                    input.frequencyTargets = FormantBankControl::formantLanes (hz);
                 }
 
                 if (input.setsResonance)
@@ -236,11 +239,7 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
 
                 // Mostly on; now and then a formant fades out (stage 0 still on, stage 1 off),
                 // comes back, or is off in both stages; rarely all are off.
-                auto& levels = input.levels;
-
-                for (auto& stage : levels)
-                    for (auto& level : stage)
-                        level = 1.0f;
+                float levels[2][3] { { 1.0f, 1.0f, 1.0f }, { 1.0f, 1.0f, 1.0f } };
 
                 if (random.nextInt (50) == 0)
                 {
@@ -256,6 +255,9 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
                     levels[0][formant] = pattern[0];
                     levels[1][formant] = pattern[1];
                 }
+
+                for (int stage = 0; stage < 2; ++stage)
+                    input.levels[stage] = simd::Floats { levels[stage][0], levels[stage][1], levels[stage][2], 0.0f };
 
                 scalar.advance (levels, expected[numInRun]);
 
