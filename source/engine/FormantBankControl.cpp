@@ -113,7 +113,8 @@ template <typename D>
     return q.toFloats();
 }
 
-/** Lane 3 repeats formant 3, so that it only ever holds values the filters can have. */
+/** Lane 3 repeats formant 3, so that it only ever holds values the filters can have, and
+    advances as formant 3 does. */
 constexpr int formantOfLane (int lane) noexcept
 {
     return lane < FormantBankControl::numFormants ? lane : FormantBankControl::numFormants - 1;
@@ -150,8 +151,21 @@ void FormantBankControl::RampLanes::setTargetValue (Floats value) noexcept
     // without steps takes its value at once.
     const Ints one { 1, 1, 1, 1 };
     const auto changed = value != target;
+
+    if (! simd::any (changed))
+        return;
+
     const auto immediate = changed & (steps < one);
     const auto newStep = (value - current) / __builtin_convertvector(steps, Floats);
+
+    // A new target in every lane of ramps that have steps, as while an LFO runs.
+    if (simd::all (changed) && ! simd::any (immediate))
+    {
+        target = value;
+        countdown = steps;
+        step = newStep;
+        return;
+    }
 
     target = simd::select (changed, value, target);
     countdown = simd::select (changed, steps, countdown);
@@ -173,6 +187,13 @@ void FormantBankControl::RampLanes::setTargetValue (int formant, float value) no
 
 void FormantBankControl::RampLanes::setCurrentAndTargetValue (Floats value, Ints lanes) noexcept
 {
+    if (simd::all (lanes))
+    {
+        current = target = value;
+        countdown = Ints { -1, -1, -1, -1 };
+        return;
+    }
+
     current = simd::select (lanes, value, current);
     target = simd::select (lanes, value, target);
     countdown = simd::select (lanes, Ints { -1, -1, -1, -1 }, countdown);
@@ -188,7 +209,17 @@ Floats FormantBankControl::RampLanes::getNextValue (Ints lanes) noexcept
     if (! simd::any (advancing))
         return target;
 
-    countdown = simd::select (advancing, countdown - one, countdown);
+    // A step in every lane that ends in none, as while an LFO runs.
+    const auto next = countdown - one;
+
+    if (simd::all (advancing) && ! simd::any (next < one))
+    {
+        countdown = next;
+        current = current + step;
+        return current;
+    }
+
+    countdown = simd::select (advancing, next, countdown);
     const auto ending = advancing & (countdown < one);
     current = simd::select (ending, target, simd::select (advancing, current + step, current));
     return simd::select (advancing & ~ending, current, target);
@@ -197,6 +228,7 @@ Floats FormantBankControl::RampLanes::getNextValue (Ints lanes) noexcept
 //==============================================================================
 void FormantBankControl::load (const Sources& sources) noexcept
 {
+    busyFormants = -1;
     for (int stage = 0; stage < numStages; ++stage)
     {
         auto& lanes = stages[stage];
@@ -260,11 +292,6 @@ void FormantBankControl::store (const Sources& sources) const noexcept
     }
 }
 
-Floats FormantBankControl::formantLanes (const float (&values)[numFormants]) noexcept
-{
-    return Floats { values[0], values[1], values[2], values[2] };
-}
-
 Floats FormantBankControl::resonanceLanes (float resonance) noexcept
 {
     // BandFilter::setResonance's limits, once for all filters.
@@ -274,24 +301,28 @@ Floats FormantBankControl::resonanceLanes (float resonance) noexcept
 
 void FormantBankControl::setFrequencyTargets (const float (&hz)[numFormants]) noexcept
 {
+    busyFormants = -1;
     for (int stage = 0; stage < getNumComputedStages(); ++stage)
         stages[stage].frequencyRamp.setTargetValue (formantLanes (hz));
 }
 
 void FormantBankControl::setResonance (float resonance) noexcept
 {
+    busyFormants = -1;
     for (int stage = 0; stage < getNumComputedStages(); ++stage)
         stages[stage].resonanceRamp.setTargetValue (resonanceLanes (resonance));
 }
 
 void FormantBankControl::setGainTarget (int formant, float gain) noexcept
 {
+    busyFormants = -1;
     for (int stage = 0; stage < getNumComputedStages(); ++stage)
         stages[stage].gainRamp.setTargetValue (formant, gain);
 }
 
 void FormantBankControl::setRampSteps (int32_t steps) noexcept
 {
+    busyFormants = -1;
     const Ints lanes { steps, steps, steps, steps };
 
     for (int stage = 0; stage < getNumComputedStages(); ++stage)
@@ -387,41 +418,77 @@ struct FormantBankControl::Paths
         // The records of the samples from 'finished' on, once their ramps have stepped.
         auto finished = 0;
 
-        for (int i = 0; i < numSamples; ++i)
+        auto i = 0;
+
+        if (stagesAlike)
         {
-            const auto& input = inputs[i];
-            const auto numComputed = stagesAlike ? 1 : numStages;
+            // Twins stay twins as long as each filter of stage 1 advances exactly when its
+            // stage-0 twin does. Only stage 0 is computed meanwhile, the parts of it that move
+            // copied into locals.
+            auto& lanes = stages[0];
+            auto frequencyRamp = lanes.frequencyRamp, gainRamp = lanes.gainRamp;
+            auto filterFrequencyRamp = lanes.filterFrequencyRamp, resonanceRamp = lanes.resonanceRamp;
+            auto filterGainRamp = lanes.filterGainRamp;
+            auto delivered = lanes.delivered, frequency = lanes.frequency, gain = lanes.gain;
+            auto gainApplied = lanes.gainApplied;
+            StageLanes::Moving moving { frequencyRamp, gainRamp,       filterFrequencyRamp,
+                                        resonanceRamp, filterGainRamp, delivered,
+                                        frequency,     gain,           gainApplied };
 
-            if (input.setsResonance)
-                for (int stage = 0; stage < numComputed; ++stage)
-                    stages[stage].resonanceRamp.setTargetValue (resonanceLanes (input.resonance));
-
-            if (input.setsFrequencyTargets)
-                for (int stage = 0; stage < numComputed; ++stage)
-                    stages[stage].frequencyRamp.setTargetValue (input.frequencyTargets);
-
-            const auto first = input.levels[0], second = input.levels[1];
-
-            if (stagesAlike)
+            for (; i < numSamples; ++i)
             {
-                // Twins stay twins as long as each filter of stage 1 advances exactly when its
-                // stage-0 twin does.
-                if (! simd::any ((first > zeros) ^ (second > zeros)))
-                {
-                    pending[0][i] = stages[0].advance (first);
-                    pending[1][i].level = second;
-                    continue;
-                }
+                const auto& input = inputs[i];
+                const auto first = input.levels[0], second = input.levels[1];
 
+                if (simd::any ((first > zeros) ^ (second > zeros)))
+                    break;
+
+                if (input.setsResonance)
+                    resonanceRamp.setTargetValue (resonanceLanes (input.resonance));
+
+                if (input.setsFrequencyTargets)
+                    frequencyRamp.setTargetValue (input.frequencyTargets);
+
+                pending[0][i] = moving.advance (first, lanes.maxFrequency);
+                pending[1][i].level = second;
+            }
+
+            lanes.frequencyRamp = frequencyRamp;
+            lanes.gainRamp = gainRamp;
+            lanes.filterFrequencyRamp = filterFrequencyRamp;
+            lanes.resonanceRamp = resonanceRamp;
+            lanes.filterGainRamp = filterGainRamp;
+            lanes.delivered = delivered;
+            lanes.frequency = frequency;
+            lanes.gain = gain;
+            lanes.gainApplied = gainApplied;
+
+            if (i < numSamples)
+            {
                 // The samples so far are finished as twins; from here on each stage is computed.
-                finish<D> (stages, pending, records, stagesAlike, finished, i);
+                finish<D> (stages, pending, records, true, 0, i);
                 finished = i;
                 stages[1] = stages[0];
                 stagesAlike = false;
             }
+        }
 
-            pending[0][i] = stages[0].advance (first);
-            pending[1][i] = stages[1].advance (second);
+        for (; i < numSamples; ++i)
+        {
+            const auto& input = inputs[i];
+
+            for (int stage = 0; stage < numStages; ++stage)
+            {
+                auto& lanes = stages[stage];
+
+                if (input.setsResonance)
+                    lanes.resonanceRamp.setTargetValue (resonanceLanes (input.resonance));
+
+                if (input.setsFrequencyTargets)
+                    lanes.frequencyRamp.setTargetValue (input.frequencyTargets);
+
+                pending[stage][i] = lanes.advance (input.levels[stage]);
+            }
         }
 
         finish<D> (stages, pending, records, stagesAlike, finished, numSamples);
@@ -446,6 +513,7 @@ void FormantBankControl::advanceChunk (const SampleInput* inputs,
                                        FormantBankKernel::SampleControl* records,
                                        int numSamples) noexcept
 {
+    busyFormants = -1;
     numSamples = std::min (numSamples, chunkSize);
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -467,6 +535,10 @@ void FormantBankControl::setInstructionSet (simd::InstructionSet set) noexcept
 
 int FormantBankControl::getBusyFormants() const noexcept
 {
+    // Computed again only after the state changed.
+    if (busyFormants >= 0)
+        return busyFormants;
+
     Ints busy {};
 
     for (int stage = 0; stage < getNumComputedStages(); ++stage)
@@ -483,11 +555,18 @@ int FormantBankControl::getBusyFormants() const noexcept
         if (busy[formant] != 0)
             bits |= 1 << formant;
 
+    busyFormants = bits;
     return bits;
 }
 
 //==============================================================================
 FormantBankControl::Pending FormantBankControl::StageLanes::advance (Floats level) noexcept
+{
+    Moving moving { *this };
+    return moving.advance (level, maxFrequency);
+}
+
+FormantBankControl::Pending FormantBankControl::StageLanes::Moving::advance (Floats level, Floats maxFrequency) noexcept
 {
     const auto on = level > zeros;
 

@@ -70,14 +70,17 @@ public:
         layout (formantLanes). */
     struct SampleInput
     {
-        simd::Floats levels[numStages]; // each stage's F1, F2, F3 and 0
+        simd::Floats levels[numStages]; // each stage's F1, F2, F3 and F3 again
         simd::Floats frequencyTargets; // set when setsFrequencyTargets
         float resonance; // set when setsResonance
         bool setsFrequencyTargets, setsResonance;
     };
 
     /** A value per formant in lane layout: F1, F2, F3 and F3 again. */
-    static simd::Floats formantLanes (const float (&values)[numFormants]) noexcept;
+    static simd::Floats formantLanes (const float (&values)[numFormants]) noexcept
+    {
+        return simd::Floats { values[0], values[1], values[2], values[2] };
+    }
 
     /**
         Up to chunkSize samples, one after the other: for each, setResonance and
@@ -128,7 +131,8 @@ private:
         simd::Ints newQ; // the lanes whose q is computed afresh, from resonance
     };
 
-    /** One stage's three filters (lane 3 repeats lane 2 and is never advanced). */
+    /** One stage's three filters (lane 3 repeats lane 2 and advances with it, so that a
+        step that is alike in every filter is alike in every lane). */
     struct StageLanes
     {
         RampLanes frequencyRamp, gainRamp;
@@ -142,6 +146,50 @@ private:
 
         /** The ramps' step of a sample. */
         Pending advance (simd::Floats level) noexcept;
+
+        /** The parts of a stage that a step changes, as references; a run of steps works on
+            copies of them in locals, which the compiler keeps in registers. */
+        struct Moving
+        {
+            RampLanes &frequencyRamp, &gainRamp, &filterFrequencyRamp, &resonanceRamp, &filterGainRamp;
+            simd::Floats &delivered, &frequency, &gain, &gainApplied;
+
+            explicit Moving (StageLanes& lanes) noexcept
+                : frequencyRamp (lanes.frequencyRamp)
+                , gainRamp (lanes.gainRamp)
+                , filterFrequencyRamp (lanes.filterFrequencyRamp)
+                , resonanceRamp (lanes.resonanceRamp)
+                , filterGainRamp (lanes.filterGainRamp)
+                , delivered (lanes.delivered)
+                , frequency (lanes.frequency)
+                , gain (lanes.gain)
+                , gainApplied (lanes.gainApplied)
+            {
+            }
+
+            Moving (RampLanes& f,
+                    RampLanes& g,
+                    RampLanes& ff,
+                    RampLanes& r,
+                    RampLanes& fg,
+                    simd::Floats& d,
+                    simd::Floats& fr,
+                    simd::Floats& ga,
+                    simd::Floats& gaa) noexcept
+                : frequencyRamp (f)
+                , gainRamp (g)
+                , filterFrequencyRamp (ff)
+                , resonanceRamp (r)
+                , filterGainRamp (fg)
+                , delivered (d)
+                , frequency (fr)
+                , gain (ga)
+                , gainApplied (gaa)
+            {
+            }
+
+            Pending advance (simd::Floats level, simd::Floats maxFrequency) noexcept;
+        };
     };
 
     // The chunk's two phases, for each instruction set (defined with the code).
@@ -158,5 +206,6 @@ private:
 
     StageLanes stages[numStages];
     bool stagesAlike = false;
+    mutable int busyFormants = -1; // getBusyFormants, while the state stands still; -1 when unknown
     simd::InstructionSet instructionSet = simd::getWidestInstructionSet();
 };

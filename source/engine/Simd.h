@@ -71,6 +71,16 @@ inline Ints select (Ints mask, Ints whenSet, Ints otherwise) noexcept
     return mask ? whenSet : otherwise;
 }
 
+inline bool all (Ints mask) noexcept
+{
+#if defined(__SSE__)
+    return __builtin_ia32_movmskps ((Floats) mask) == 15;
+#else
+    const auto pairs = mask & __builtin_shufflevector (mask, mask, 2, 3, 0, 1);
+    return (pairs[0] & pairs[1]) != 0;
+#endif
+}
+
 inline bool any (Ints mask) noexcept
 {
 #if defined(__SSE__)

@@ -520,7 +520,7 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
 float TessaraAudioProcessor::getParameterValueOr (int index, float fallback) const noexcept
 {
     const auto* parameter = parameters[(size_t) index];
-    return parameter != nullptr ? parameter->getValue() : fallback;
+    return parameter != nullptr ? parameter->getCurrentValue() : fallback;
 }
 
 bool TessaraAudioProcessor::isColumnSynced (ParameterIndex::LfoColumn column) const noexcept
@@ -1002,10 +1002,10 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
         const auto levelsAtRest = std::none_of (formantOnRamps.begin(),
                                                 formantOnRamps.end(),
                                                 [] (const LinearSmoother& ramp) { return ramp.isMoving(); });
-        const simd::Floats restingLevels { formantOnRamps[0].getTargetValue(),
-                                           formantOnRamps[1].getTargetValue(),
-                                           formantOnRamps[2].getTargetValue(),
-                                           0.0f };
+        const float targetLevels[numFormants] { formantOnRamps[0].getTargetValue(),
+                                                formantOnRamps[1].getTargetValue(),
+                                                formantOnRamps[2].getTargetValue() };
+        const auto restingLevels = FormantBankControl::formantLanes (targetLevels);
 
         for (int k = 0; k < chunkLength; ++k)
         {
@@ -1080,7 +1080,8 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
                     for (auto& stageLevels : input.levels)
                         stageLevels[formant] = formantOnRamps[(size_t) formant].getNextValue();
 
-                input.levels[0][3] = input.levels[1][3] = 0.0f;
+                for (auto& stageLevels : input.levels)
+                    stageLevels[3] = stageLevels[2];
             }
         }
 
@@ -1097,8 +1098,7 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
         displayCounter = (displayCounter + numSamples - start) % 8;
     }
 
-    applyOutputGain (left, right, numSamples);
-    applyMix (left, right, numSamples);
+    applyGainAndMix (left, right, numSamples);
     lfoWasActive = running;
     applyStereoWidth (left, right, numSamples);
 
@@ -1155,37 +1155,21 @@ void TessaraAudioProcessor::setFormantObjects (const FormantObjects& objects) no
     formantKernel.loadStates (formantObjects.filters);
 }
 
-void TessaraAudioProcessor::applyOutputGain (float* left, float* right, int numSamples) noexcept
+void TessaraAudioProcessor::applyGainAndMix (float* left, float* right, int numSamples) noexcept
 {
-    if (! gainSmoother.isMoving())
-    {
-        const auto g = gainSmoother.getTargetValue();
-        juce::FloatVectorOperations::multiply (left, g, numSamples);
-        juce::FloatVectorOperations::multiply (right, g, numSamples);
-        return;
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto g = gainSmoother.getNextValue();
-        left[i] *= g;
-        right[i] *= g;
-    }
-}
-
-void TessaraAudioProcessor::applyMix (float* left, float* right, int numSamples) noexcept
-{
+    // Each sample: times the output gain, then mixed against the dry input.
     const auto* const dryLeft = dryBuffer.getReadPointer (0);
     const auto* const dryRight = dryBuffer.getReadPointer (1);
 
-    if (! mixSmoother.isMoving())
+    if (! gainSmoother.isMoving() && ! mixSmoother.isMoving())
     {
+        const auto g = gainSmoother.getTargetValue();
         const auto m = mixSmoother.getTargetValue();
 
         for (int i = 0; i < numSamples; ++i)
         {
-            left[i] = (left[i] - dryLeft[i]) * m + dryLeft[i];
-            right[i] = (right[i] - dryRight[i]) * m + dryRight[i];
+            left[i] = (left[i] * g - dryLeft[i]) * m + dryLeft[i];
+            right[i] = (right[i] * g - dryRight[i]) * m + dryRight[i];
         }
 
         return;
@@ -1193,9 +1177,10 @@ void TessaraAudioProcessor::applyMix (float* left, float* right, int numSamples)
 
     for (int i = 0; i < numSamples; ++i)
     {
+        const auto g = gainSmoother.getNextValue();
         const auto m = mixSmoother.getNextValue();
-        left[i] = (left[i] - dryLeft[i]) * m + dryLeft[i];
-        right[i] = (right[i] - dryRight[i]) * m + dryRight[i];
+        left[i] = (left[i] * g - dryLeft[i]) * m + dryLeft[i];
+        right[i] = (right[i] * g - dryRight[i]) * m + dryRight[i];
     }
 }
 

@@ -62,7 +62,7 @@ public:
     //==============================================================================
     /** The parameter at an index of ParameterIndex. */
     FloatParameter& getParameterAt (int index) const noexcept { return *parameters[(size_t) index]; }
-    float getParameterValue (int index) const noexcept { return parameters[(size_t) index]->getValue(); }
+    float getParameterValue (int index) const noexcept { return parameters[(size_t) index]->getCurrentValue(); }
 
     /** Maps a parameter's new value into engine state; the caller holds the callback lock. */
     void applyParameter (int index, float value);
@@ -241,8 +241,7 @@ private:
     /** No ramp of a formant that is on moves (the formant control must be loaded). */
     bool isFormantBankAtRest() const noexcept;
 
-    void applyOutputGain (float* left, float* right, int numSamples) noexcept;
-    void applyMix (float* left, float* right, int numSamples) noexcept;
+    void applyGainAndMix (float* left, float* right, int numSamples) noexcept;
     void applyStereoWidth (float* left, float* right, int numSamples) noexcept;
     void applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
 

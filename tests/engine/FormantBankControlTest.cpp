@@ -257,7 +257,7 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
                 }
 
                 for (int stage = 0; stage < 2; ++stage)
-                    input.levels[stage] = simd::Floats { levels[stage][0], levels[stage][1], levels[stage][2], 0.0f };
+                    input.levels[stage] = FormantBankControl::formantLanes (levels[stage]);
 
                 scalar.advance (levels, expected[numInRun]);
 
