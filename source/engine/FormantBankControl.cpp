@@ -113,6 +113,26 @@ template <typename D>
     return q.toFloats();
 }
 
+/** Formant lanes (F1, F2, F3, F3) spread over the kernel's lanes (F1, F1, F2, F2, F3, F3,
+    F3, F3). */
+[[gnu::always_inline]] inline void storeSpread (float* lanes, Floats formants) noexcept
+{
+    simd::store (lanes, __builtin_shufflevector (formants, formants, 0, 0, 1, 1));
+    simd::store (lanes + 4, __builtin_shufflevector (formants, formants, 2, 2, 2, 2));
+}
+
+/** The kernel's record of a stage from its filters' coefficients, in formant lanes: the
+    terms of the recursion as FormantBankKernel::StageControl::set forms them. */
+[[gnu::always_inline]] inline void
+fillRecord (FormantBankKernel::StageControl& record, Floats g, Floats damping, Floats gain, Floats level) noexcept
+{
+    storeSpread (record.g, g);
+    storeSpread (record.feedback, 2.0f * damping + g);
+    storeSpread (record.denominator, 2.0f * damping * g + 1.0f + g * g);
+    storeSpread (record.gain, gain);
+    storeSpread (record.level, level);
+}
+
 /** Lane 3 repeats formant 3, so that it only ever holds values the filters can have, and
     advances as formant 3 does. */
 constexpr int formantOfLane (int lane) noexcept
@@ -338,13 +358,7 @@ void FormantBankControl::fillRestingControl (const float (&levels)[numFormants],
     for (int stage = 0; stage < numStages; ++stage)
     {
         const auto& lanes = getStage (stage);
-
-        for (int formant = 0; formant < numFormants; ++formant)
-            control[(size_t) stage].set (formant,
-                                         lanes.g[formant],
-                                         lanes.gainRamp.target[formant],
-                                         lanes.damping[formant],
-                                         levels[formant]);
+        fillRecord (control[(size_t) stage], lanes.g, lanes.damping, lanes.gainRamp.target, formantLanes (levels));
     }
 }
 
@@ -370,10 +384,7 @@ struct FormantBankControl::Paths
             lanes.damping = ones / (lanes.q + lanes.q);
 
             auto& record = records[i][(size_t) stage];
-            simd::store (record.g, lanes.g);
-            simd::store (record.gain, pending[i].gain);
-            simd::store (record.damping, lanes.damping);
-            simd::store (record.level, pending[i].level);
+            fillRecord (record, lanes.g, lanes.damping, pending[i].gain, pending[i].level);
         }
     }
 
@@ -394,7 +405,7 @@ struct FormantBankControl::Paths
             for (int i = from; i < to; ++i)
             {
                 records[i][1] = records[i][0];
-                simd::store (records[i][1].level, pending[1][i].level);
+                storeSpread (records[i][1].level, pending[1][i].level);
             }
         }
         else

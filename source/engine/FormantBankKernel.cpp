@@ -59,37 +59,17 @@ struct StageLanes
     V g[numVectors], feedback[numVectors], denominator[numVectors], gain[numVectors], level[numVectors];
     MaskOf<V> active[numVectors];
 
-    /** The record's lanes F1, F2, F3 spread over the layout. */
-    [[gnu::always_inline]] static void spread (const float* formants, V (&lanes)[numVectors]) noexcept
-    {
-        const auto f = loadLanes<Floats4> (formants);
-
-        if constexpr (numVectors == 2)
-        {
-            lanes[0] = __builtin_shufflevector (f, f, 0, 0, 1, 1);
-            lanes[1] = __builtin_shufflevector (f, f, 2, 2, 2, 2);
-        }
-        else
-        {
-            lanes[0] = __builtin_shufflevector (f, f, 0, 0, 1, 1, 2, 2, 2, 2);
-        }
-    }
-
     [[gnu::always_inline]] explicit StageLanes (const StageControl& control) noexcept
     {
-        V r[numVectors];
-        spread (control.g, g);
-        spread (control.gain, gain);
-        spread (control.damping, r);
-        spread (control.level, level);
-
         const V zero {};
 
         for (int v = 0; v < numVectors; ++v)
         {
-            // The expressions of BandFilter::filterSample, lane by lane.
-            feedback[v] = 2.0f * r[v] + g[v];
-            denominator[v] = 2.0f * r[v] * g[v] + 1.0f + g[v] * g[v];
+            g[v] = loadLanes<V> (control.g + width * v);
+            feedback[v] = loadLanes<V> (control.feedback + width * v);
+            denominator[v] = loadLanes<V> (control.denominator + width * v);
+            gain[v] = loadLanes<V> (control.gain + width * v);
+            level[v] = loadLanes<V> (control.level + width * v);
             active[v] = level[v] > zero;
         }
     }
@@ -277,8 +257,6 @@ Filter chooseFilter (FormantBankKernel::InstructionSet set, Levels levels) noexc
 /** What the levels of a run's records allow. */
 Levels levelsOf (const SampleControl* records, int numRecords) noexcept
 {
-    // Lane 3 of a record is not a formant.
-    const simd::Ints ignored { 0, 0, 0, -1 };
     const simd::Floats zero {}, one { 1.0f, 1.0f, 1.0f, 1.0f };
     auto on = ~simd::Ints {}, unity = ~simd::Ints {};
 
@@ -286,19 +264,21 @@ Levels levelsOf (const SampleControl* records, int numRecords) noexcept
     {
         for (const auto& stage : records[i])
         {
-            const auto level = simd::load (stage.level);
-            on &= (level > zero) | ignored;
-            unity &= (level == one) | ignored;
+            for (int lane = 0; lane < StageControl::numLanes; lane += 4)
+            {
+                const auto level = simd::load (stage.level + lane);
+                on &= level > zero;
+                unity &= level == one;
+            }
         }
     }
 
-    const auto all = [] (simd::Ints mask) { return (mask[0] & mask[1] & mask[2]) != 0; };
-    return all (unity) ? Levels::allUnity : (all (on) ? Levels::allOn : Levels::any);
+    return simd::all (unity) ? Levels::allUnity : (simd::all (on) ? Levels::allOn : Levels::any);
 }
 
 inline int formantOfLane (int lane) noexcept
 {
-    return lane < 4 ? lane / 2 : 2;
+    return StageControl::formantOfLane (lane);
 }
 } // namespace
 

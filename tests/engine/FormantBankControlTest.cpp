@@ -105,16 +105,16 @@ void expectSameRecords (const FormantBankKernel::SampleControl& expected,
 {
     for (int stage = 0; stage < 2; ++stage)
     {
-        for (int formant = 0; formant < 3; ++formant)
+        for (int lane = 0; lane < FormantBankKernel::StageControl::numLanes; ++lane)
         {
             const auto& e = expected[(size_t) stage];
             const auto& a = actual[(size_t) stage];
-            ASSERT_TRUE (sameBits (e.g[formant], a.g[formant]) && sameBits (e.gain[formant], a.gain[formant])
-                         && sameBits (e.damping[formant], a.damping[formant])
-                         && sameBits (e.level[formant], a.level[formant]))
-                << context << ", stage " << stage << ", formant " << formant << ": g " << e.g[formant] << " / "
-                << a.g[formant] << ", gain " << e.gain[formant] << " / " << a.gain[formant] << ", damping "
-                << e.damping[formant] << " / " << a.damping[formant];
+            ASSERT_TRUE (sameBits (e.g[lane], a.g[lane]) && sameBits (e.feedback[lane], a.feedback[lane])
+                         && sameBits (e.denominator[lane], a.denominator[lane]) && sameBits (e.gain[lane], a.gain[lane])
+                         && sameBits (e.level[lane], a.level[lane]))
+                << context << ", stage " << stage << ", lane " << lane << ": g " << e.g[lane] << " / " << a.g[lane]
+                << ", gain " << e.gain[lane] << " / " << a.gain[lane] << ", 2R + g " << e.feedback[lane] << " / "
+                << a.feedback[lane];
         }
     }
 }
