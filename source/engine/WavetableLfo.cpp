@@ -171,94 +171,14 @@ void WavetableLfo::alignToCycles (double cycles) noexcept
     position = wrappedIntoTable (position + difference);
 }
 
-void WavetableLfo::wrapPosition (int32_t shape) noexcept
+void WavetableLfo::wrapAround (int32_t shape) noexcept
 {
-    if (! (position < points))
-    {
-        // Any increment, however large, leaves the read position inside the table.
-        position = std::fmod (position, points);
+    // Any increment, however large, leaves the read position inside the table.
+    position = std::fmod (position, static_cast<double> (tableSize));
 
-        if (! (position >= 0.0 && position < points))
-            position = 0.0;
-
-        if (shape == random)
-            refillRandomTable();
-    }
-}
-
-float WavetableLfo::smoothOutput (float raw, float rest) noexcept
-{
-    smoothed = outputGain * static_cast<double> (raw) + pole * smoothed;
-    const auto u = (static_cast<float> (smoothed) + 1.0f) * 0.5f;
-    const auto a = amount.getNextValue();
-    output = (rest + 1.0f) * 0.5f * (1.0f - amount.getCurrentValue()) + u * a;
-    return output;
-}
-
-bool WavetableLfo::readsOneTable (int32_t shape) noexcept
-{
-    return shape >= sine && shape <= invertedTriangle && shape != random;
-}
-
-const std::array<float, WavetableLfo::tableSize + 1>& WavetableLfo::tableFor (int32_t shape) const noexcept
-{
-    static constexpr int tableOfShape[] = { sine,   triangle,   risingRamp, square,  random,
-                                            square, risingRamp, risingRamp, triangle };
-    return tables[(size_t) tableOfShape[shape]];
-}
-
-float WavetableLfo::signFor (int32_t shape) noexcept
-{
-    return (shape == fallingRamp || shape == invertedTriangle) ? -1.0f : 1.0f;
-}
-
-float WavetableLfo::tick (int32_t shape) noexcept
-{
-    wrapPosition (shape);
-
-    const auto i = static_cast<int> (position); // the position is never negative: truncation is floor
-    const auto f = static_cast<float> (position - i);
-    position += increment;
-
-    if (readsOneTable (shape))
-    {
-        const auto& t = tableFor (shape);
-        const auto sign = signFor (shape);
-        return smoothOutput (sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]),
-                             sign * t[(size_t) phaseOffset]);
-    }
+    if (! (position >= 0.0 && position < static_cast<double> (tableSize)))
+        position = 0.0;
 
     if (shape == random)
-    {
-        const auto a1 = amount.getNextValue();
-        return smoothOutput (a1 * tables[random][(size_t) i], (1.0f - amount.getCurrentValue()) * phase);
-    }
-
-    return smoothOutput (output, 0.0f);
-}
-
-void WavetableLfo::tick (int32_t shape, float* outputs, int numSamples) noexcept
-{
-    if (! readsOneTable (shape))
-    {
-        for (int k = 0; k < numSamples; ++k)
-            outputs[k] = tick (shape);
-
-        return;
-    }
-
-    // tick for one table and sign, read once for the run.
-    const auto& t = tableFor (shape);
-    const auto sign = signFor (shape);
-    const auto rest = sign * t[(size_t) phaseOffset];
-
-    for (int k = 0; k < numSamples; ++k)
-    {
-        wrapPosition (shape);
-
-        const auto i = static_cast<int> (position);
-        const auto f = static_cast<float> (position - i);
-        position += increment;
-        outputs[k] = smoothOutput (sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]), rest);
-    }
+        refillRandomTable();
 }

@@ -50,9 +50,6 @@ public:
     /** Returns the next control value, 0..1. */
     float tick (int32_t shape) noexcept;
 
-    /** The next values of a run of samples, as tick gives them one by one. */
-    void tick (int32_t shape, float* outputs, int numSamples) noexcept;
-
     float getRate() const noexcept { return rate; }
     double getIncrement() const noexcept { return increment; }
     double getPosition() const noexcept { return position; }
@@ -67,7 +64,7 @@ private:
 
     // The steps of tick: the read position's wrap at the start of a cycle, the table and
     // sign of a shape, and the one-pole smoothing and amount that make the output.
-    void wrapPosition (int32_t shape) noexcept;
+    void wrapAround (int32_t shape) noexcept;
     static bool readsOneTable (int32_t shape) noexcept;
     const std::array<float, tableSize + 1>& tableFor (int32_t shape) const noexcept;
     static float signFor (int32_t shape) noexcept;
@@ -91,3 +88,59 @@ private:
     float storedCycles = 1.0f;
     juce::Random randomGenerator;
 };
+
+//==============================================================================
+// tick runs for each LFO on every sample: it is inline, so that the LFOs' recursions
+// interleave in the caller's loop.
+
+inline bool WavetableLfo::readsOneTable (int32_t shape) noexcept
+{
+    return shape >= sine && shape <= invertedTriangle && shape != random;
+}
+
+inline const std::array<float, WavetableLfo::tableSize + 1>& WavetableLfo::tableFor (int32_t shape) const noexcept
+{
+    static constexpr int tableOfShape[] = { sine,   triangle,   risingRamp, square,  random,
+                                            square, risingRamp, risingRamp, triangle };
+    return tables[(size_t) tableOfShape[shape]];
+}
+
+inline float WavetableLfo::signFor (int32_t shape) noexcept
+{
+    return (shape == fallingRamp || shape == invertedTriangle) ? -1.0f : 1.0f;
+}
+
+inline float WavetableLfo::smoothOutput (float raw, float rest) noexcept
+{
+    smoothed = outputGain * static_cast<double> (raw) + pole * smoothed;
+    const auto u = (static_cast<float> (smoothed) + 1.0f) * 0.5f;
+    const auto a = amount.getNextValue();
+    output = (rest + 1.0f) * 0.5f * (1.0f - amount.getCurrentValue()) + u * a;
+    return output;
+}
+
+inline float WavetableLfo::tick (int32_t shape) noexcept
+{
+    if (! (position < static_cast<double> (tableSize)))
+        wrapAround (shape);
+
+    const auto i = static_cast<int> (position); // the position is never negative: truncation is floor
+    const auto f = static_cast<float> (position - i);
+    position += increment;
+
+    if (readsOneTable (shape))
+    {
+        const auto& t = tableFor (shape);
+        const auto sign = signFor (shape);
+        return smoothOutput (sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]),
+                             sign * t[(size_t) phaseOffset]);
+    }
+
+    if (shape == random)
+    {
+        const auto a1 = amount.getNextValue();
+        return smoothOutput (a1 * tables[random][(size_t) i], (1.0f - amount.getCurrentValue()) * phase);
+    }
+
+    return smoothOutput (output, 0.0f);
+}
