@@ -10,7 +10,7 @@ namespace
 using simd::Doubles;
 using simd::Floats;
 using simd::Ints;
-using Doubles4 = double __attribute__ ((vector_size (32)));
+using simd::Doubles4;
 
 constexpr double pi = 3.141592653589793238;
 constexpr Floats zeros {};
@@ -32,7 +32,7 @@ struct DoubleLanes
         }
         else
         {
-            v[0] = __builtin_convertvector(f, D);
+            v[0] = simd::toDoubles4 (f);
         }
     }
 

@@ -102,6 +102,25 @@ inline Doubles highHalf (Floats v) noexcept
     return __builtin_convertvector(__builtin_shufflevector (v, v, 2, 3), Doubles);
 }
 
+/** Four doubles: the AVX2 paths' double-precision vector. */
+using Doubles4 = double __attribute__ ((vector_size (32)));
+
+/** Four floats as four doubles, for the AVX2 paths (inlined into them). GCC splits the
+    generic conversion into halves joined through a register that the next conversion
+    waits on, so that every conversion in a loop waits for the one before; it takes the
+    instruction itself. */
+#if defined(__GNUC__) && ! defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+[[gnu::target ("avx2")]] inline Doubles4 toDoubles4 (Floats v) noexcept
+{
+    return __builtin_ia32_cvtps2pd256 (v);
+}
+#else
+inline Doubles4 toDoubles4 (Floats v) noexcept
+{
+    return __builtin_convertvector(v, Doubles4);
+}
+#endif
+
 /** Two pairs of doubles rounded to four floats, low pair first. */
 inline Floats toFloats (Doubles low, Doubles high) noexcept
 {

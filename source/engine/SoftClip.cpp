@@ -11,7 +11,6 @@ void applyOneByOne (float* samples, int numSamples) noexcept
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-using Doubles4 = double __attribute__ ((vector_size (32)));
 
 /** Four samples in four-double vectors. (It takes a pointer, so that no vector crosses
     into it from the AVX2 function, which inlines it.) */
@@ -19,7 +18,7 @@ using Doubles4 = double __attribute__ ((vector_size (32)));
 {
     simd::Floats x;
     std::memcpy (&x, samples, sizeof (x));
-    x = __builtin_convertvector(SoftClip::curve (__builtin_convertvector(x, Doubles4)), simd::Floats);
+    x = __builtin_convertvector(SoftClip::curve (simd::toDoubles4 (x)), simd::Floats);
     std::memcpy (samples, &x, sizeof (x));
 }
 
