@@ -8,9 +8,9 @@
 namespace
 {
 using simd::Doubles;
+using simd::Doubles4;
 using simd::Floats;
 using simd::Ints;
-using simd::Doubles4;
 
 constexpr double pi = 3.141592653589793238;
 constexpr Floats zeros {};

@@ -49,13 +49,29 @@ public:
             takeStep (mode);
 
         stepPhase += increment;
+        return getPosition();
+    }
 
-        // The position follows from the step, the start step and the count, which change
-        // far less often than samples pass.
-        if (offset == positionOffset && index == positionIndex && count == positionCount)
-            return position;
+    /** The vowel positions of a run of samples, as tick gives them one by one (the step's
+        phase counts on in a local). */
+    void tick (int32_t mode, float* positions, int numSamples) noexcept
+    {
+        auto phase = stepPhase;
 
-        return computePosition();
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (phase >= 256.0)
+            {
+                stepPhase = phase;
+                takeStep (mode);
+                phase = stepPhase;
+            }
+
+            phase += increment;
+            positions[i] = getPosition();
+        }
+
+        stepPhase = phase;
     }
 
     float getRate() const noexcept { return rate; }
@@ -78,7 +94,16 @@ private:
     /** The end of a step: moves the index by the mode. */
     void takeStep (int32_t mode) noexcept;
 
-    /** (offset + index) remainder count, over count - 1. */
+    /** (offset + index) remainder count, over count - 1: it follows from the step, the start
+        step and the count, which change far less often than samples pass. */
+    float getPosition() noexcept
+    {
+        if (offset == positionOffset && index == positionIndex && count == positionCount)
+            return position;
+
+        return computePosition();
+    }
+
     float computePosition() noexcept;
 
     float rate = 1.0f;

@@ -979,11 +979,24 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
     // ramps, coefficients), then the filtering of the whole chunk. Once nothing moves
     // any more, the rest of the sub-block is filtered in one run.
     FormantBankControl::SampleInput inputs[FormantBankKernel::chunkSize];
+    float drifts[FormantBankKernel::chunkSize], emphases[FormantBankKernel::chunkSize],
+        vowelPositions[FormantBankKernel::chunkSize];
     auto start = 0;
 
     while (start < numSamples && (anyLfoRuns || (vowelStopped && start == 0) || ! isFormantBankAtRest()))
     {
         const auto chunkLength = juce::jmin (FormantBankKernel::chunkSize, numSamples - start);
+
+        // The LFOs a chunk at a time (they depend on nothing else), then each sample's
+        // changes to the formant control.
+        if (driftRuns)
+            driftLfo.tick (driftShapeId, drifts, chunkLength);
+
+        if (emphasisRuns)
+            emphasisLfo.tick (emphasisShapeId, emphases, chunkLength);
+
+        if (vowelRuns)
+            vowelLfo.tick (vowelLfoMode, vowelPositions, chunkLength);
 
         // On/off ramps at rest give their targets.
         const auto levelsAtRest = std::none_of (formantOnRamps.begin(),
@@ -1002,11 +1015,11 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
             input.setsFrequencyTargets = false;
 
             if (driftRuns)
-                drift = driftLfo.tick (driftShapeId);
+                drift = drifts[k];
 
             if (emphasisRuns)
             {
-                emphasis = emphasisLfo.tick (emphasisShapeId);
+                emphasis = emphases[k];
                 input.resonance = resonanceForEmphasis (emphasis);
             }
 
@@ -1015,8 +1028,8 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
             if (vowelRuns)
             {
                 const auto count = getVowelCount();
-                const auto x = vowelLfo.tick (vowelLfoMode);
-                const auto vowel = juce::jlimit (0, count - 1, static_cast<int> (x * static_cast<float> (count - 1)));
+                const auto vowel =
+                    juce::jlimit (0, count - 1, static_cast<int> (vowelPositions[k] * static_cast<float> (count - 1)));
 
                 if (vowel != currentVowel)
                 {

@@ -50,6 +50,9 @@ public:
     /** Returns the next control value, 0..1. */
     float tick (int32_t shape) noexcept;
 
+    /** The next values of a run of samples, as tick gives them one by one. */
+    void tick (int32_t shape, float* outputs, int numSamples) noexcept;
+
     float getRate() const noexcept { return rate; }
     double getIncrement() const noexcept { return increment; }
     double getPosition() const noexcept { return position; }
@@ -62,13 +65,27 @@ private:
     void buildTable (int32_t shape) noexcept;
     void refillRandomTable() noexcept;
 
-    // The steps of tick: the read position's wrap at the start of a cycle, the table and
-    // sign of a shape, and the one-pole smoothing and amount that make the output.
+    /** What a tick changes: a run of ticks works on a copy in locals, so that the
+        recursions run in registers. */
+    struct Running
+    {
+        double position, smoothed;
+        LinearSmoother amount;
+        float output;
+    };
+
+    Running getRunning() const noexcept { return { position, smoothed, amount, output }; }
+    void setRunning (const Running& running) noexcept;
+
+    /** One tick on the running state. */
+    float step (Running& running, int32_t shape) noexcept;
+
+    // The steps of tick: the read position's wrap at the start of a cycle, and the table and
+    // sign of a shape.
     void wrapAround (int32_t shape) noexcept;
     static bool readsOneTable (int32_t shape) noexcept;
     const std::array<float, tableSize + 1>& tableFor (int32_t shape) const noexcept;
     static float signFor (int32_t shape) noexcept;
-    float smoothOutput (float raw, float rest) noexcept;
 
     double outputGain;
     double pole;
@@ -110,37 +127,69 @@ inline float WavetableLfo::signFor (int32_t shape) noexcept
     return (shape == fallingRamp || shape == invertedTriangle) ? -1.0f : 1.0f;
 }
 
-inline float WavetableLfo::smoothOutput (float raw, float rest) noexcept
+inline void WavetableLfo::setRunning (const Running& running) noexcept
 {
-    smoothed = outputGain * static_cast<double> (raw) + pole * smoothed;
-    const auto u = (static_cast<float> (smoothed) + 1.0f) * 0.5f;
-    const auto a = amount.getNextValue();
-    output = (rest + 1.0f) * 0.5f * (1.0f - amount.getCurrentValue()) + u * a;
-    return output;
+    position = running.position;
+    smoothed = running.smoothed;
+    amount = running.amount;
+    output = running.output;
 }
 
-inline float WavetableLfo::tick (int32_t shape) noexcept
+inline float WavetableLfo::step (Running& running, int32_t shape) noexcept
 {
-    if (! (position < static_cast<double> (tableSize)))
+    if (! (running.position < static_cast<double> (tableSize)))
+    {
+        position = running.position;
         wrapAround (shape);
+        running.position = position;
+    }
 
-    const auto i = static_cast<int> (position); // the position is never negative: truncation is floor
-    const auto f = static_cast<float> (position - i);
-    position += increment;
+    const auto i = static_cast<int> (running.position); // never negative: truncation is floor
+    const auto f = static_cast<float> (running.position - i);
+    running.position += increment;
+
+    float raw, rest;
 
     if (readsOneTable (shape))
     {
         const auto& t = tableFor (shape);
         const auto sign = signFor (shape);
-        return smoothOutput (sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]),
-                             sign * t[(size_t) phaseOffset]);
+        raw = sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]);
+        rest = sign * t[(size_t) phaseOffset];
     }
-
-    if (shape == random)
+    else if (shape == random)
     {
-        const auto a1 = amount.getNextValue();
-        return smoothOutput (a1 * tables[random][(size_t) i], (1.0f - amount.getCurrentValue()) * phase);
+        const auto a1 = running.amount.getNextValue();
+        raw = a1 * tables[random][(size_t) i];
+        rest = (1.0f - running.amount.getCurrentValue()) * phase;
+    }
+    else
+    {
+        raw = running.output;
+        rest = 0.0f;
     }
 
-    return smoothOutput (output, 0.0f);
+    running.smoothed = outputGain * static_cast<double> (raw) + pole * running.smoothed;
+    const auto u = (static_cast<float> (running.smoothed) + 1.0f) * 0.5f;
+    const auto a = running.amount.getNextValue();
+    running.output = (rest + 1.0f) * 0.5f * (1.0f - running.amount.getCurrentValue()) + u * a;
+    return running.output;
+}
+
+inline float WavetableLfo::tick (int32_t shape) noexcept
+{
+    auto running = getRunning();
+    const auto value = step (running, shape);
+    setRunning (running);
+    return value;
+}
+
+inline void WavetableLfo::tick (int32_t shape, float* outputs, int numSamples) noexcept
+{
+    auto running = getRunning();
+
+    for (int k = 0; k < numSamples; ++k)
+        outputs[k] = step (running, shape);
+
+    setRunning (running);
 }
