@@ -248,7 +248,7 @@ Floats FormantBankControl::RampLanes::getNextValue (Ints lanes) noexcept
 //==============================================================================
 void FormantBankControl::load (const Sources& sources) noexcept
 {
-    busyFormants = -1;
+    stateChanged();
     for (int stage = 0; stage < numStages; ++stage)
     {
         auto& lanes = stages[stage];
@@ -321,28 +321,28 @@ Floats FormantBankControl::resonanceLanes (float resonance) noexcept
 
 void FormantBankControl::setFrequencyTargets (const float (&hz)[numFormants]) noexcept
 {
-    busyFormants = -1;
+    stateChanged();
     for (int stage = 0; stage < getNumComputedStages(); ++stage)
         stages[stage].frequencyRamp.setTargetValue (formantLanes (hz));
 }
 
 void FormantBankControl::setResonance (float resonance) noexcept
 {
-    busyFormants = -1;
+    stateChanged();
     for (int stage = 0; stage < getNumComputedStages(); ++stage)
         stages[stage].resonanceRamp.setTargetValue (resonanceLanes (resonance));
 }
 
 void FormantBankControl::setGainTarget (int formant, float gain) noexcept
 {
-    busyFormants = -1;
+    stateChanged();
     for (int stage = 0; stage < getNumComputedStages(); ++stage)
         stages[stage].gainRamp.setTargetValue (formant, gain);
 }
 
 void FormantBankControl::setRampSteps (int32_t steps) noexcept
 {
-    busyFormants = -1;
+    stateChanged();
     const Ints lanes { steps, steps, steps, steps };
 
     for (int stage = 0; stage < getNumComputedStages(); ++stage)
@@ -352,14 +352,33 @@ void FormantBankControl::setRampSteps (int32_t steps) noexcept
     }
 }
 
-void FormantBankControl::fillRestingControl (const float (&levels)[numFormants],
-                                             FormantBankKernel::SampleControl& control) const noexcept
+const FormantBankKernel::SampleControl&
+FormantBankControl::getRestingControl (const float (&levels)[numFormants]) const noexcept
 {
-    for (int stage = 0; stage < numStages; ++stage)
+    // Computed again only after the state or the levels changed.
+    if (! (restingValid && std::equal (std::begin (levels), std::end (levels), std::begin (restingLevels))))
     {
-        const auto& lanes = getStage (stage);
-        fillRecord (control[(size_t) stage], lanes.g, lanes.damping, lanes.gainRamp.target, formantLanes (levels));
+        for (int stage = 0; stage < numStages; ++stage)
+        {
+            const auto& lanes = getStage (stage);
+            fillRecord (restingControl[(size_t) stage],
+                        lanes.g,
+                        lanes.damping,
+                        lanes.gainRamp.target,
+                        formantLanes (levels));
+        }
+
+        std::copy (std::begin (levels), std::end (levels), std::begin (restingLevels));
+        restingValid = true;
     }
+
+    return restingControl;
+}
+
+void FormantBankControl::stateChanged() noexcept
+{
+    busyFormants = -1;
+    restingValid = false;
 }
 
 //==============================================================================
@@ -524,7 +543,7 @@ void FormantBankControl::advanceChunk (const SampleInput* inputs,
                                        FormantBankKernel::SampleControl* records,
                                        int numSamples) noexcept
 {
-    busyFormants = -1;
+    stateChanged();
     numSamples = std::min (numSamples, chunkSize);
 
 #if defined(__x86_64__) || defined(__i386__)

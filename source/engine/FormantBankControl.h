@@ -61,8 +61,7 @@ public:
 
     /** The kernel's record while nothing moves: each filter's coefficients and its gain
         ramp's target as they stand, with the given on/off level of each formant. */
-    void fillRestingControl (const float (&levels)[numFormants],
-                             FormantBankKernel::SampleControl& control) const noexcept;
+    const FormantBankKernel::SampleControl& getRestingControl (const float (&levels)[numFormants]) const noexcept;
 
     static constexpr int chunkSize = FormantBankKernel::chunkSize;
 
@@ -206,6 +205,13 @@ private:
 
     StageLanes stages[numStages];
     bool stagesAlike = false;
-    mutable int busyFormants = -1; // getBusyFormants, while the state stands still; -1 when unknown
+    // What getBusyFormants and getRestingControl found, while the state stands still.
+    mutable int busyFormants = -1; // -1: not known
+    mutable FormantBankKernel::SampleControl restingControl;
+    mutable float restingLevels[numFormants] {};
+    mutable bool restingValid = false;
+
+    /** Forgets what was found about the state before. */
+    void stateChanged() noexcept;
     simd::InstructionSet instructionSet = simd::getWidestInstructionSet();
 };

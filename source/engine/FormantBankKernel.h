@@ -40,7 +40,7 @@ public:
     {
         static constexpr int numLanes = 8;
 
-        float g[numLanes] {}, feedback[numLanes] {}, denominator[numLanes] {}, gain[numLanes] {}, level[numLanes] {};
+        float g[numLanes], feedback[numLanes], denominator[numLanes], gain[numLanes], level[numLanes];
 
         /** Sets the lanes of one formant. */
         void set (int formant, float newG, float newGain, float damping, float newLevel) noexcept

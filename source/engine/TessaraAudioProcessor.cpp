@@ -1092,9 +1092,7 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
 
     if (start < numSamples)
     {
-        FormantBankKernel::SampleControl control;
-        fillRestingFormantControl (control);
-        formantKernel.processConstant (control, left + start, right + start, numSamples - start);
+        formantKernel.processConstant (getRestingFormantControl(), left + start, right + start, numSamples - start);
         displayCounter = (displayCounter + numSamples - start) % 8;
     }
 
@@ -1130,14 +1128,14 @@ bool TessaraAudioProcessor::isFormantBankAtRest() const noexcept
     return true;
 }
 
-void TessaraAudioProcessor::fillRestingFormantControl (FormantBankKernel::SampleControl& control) const noexcept
+const FormantBankKernel::SampleControl& TessaraAudioProcessor::getRestingFormantControl() const noexcept
 {
     float levels[numFormants];
 
     for (size_t formant = 0; formant < (size_t) numFormants; ++formant)
         levels[formant] = formantOnRamps[formant].getTargetValue();
 
-    formantControl.fillRestingControl (levels, control);
+    return formantControl.getRestingControl (levels);
 }
 
 TessaraAudioProcessor::FormantObjects TessaraAudioProcessor::getFormantObjects() const noexcept

@@ -214,7 +214,7 @@ private:
     static float resonanceForEmphasis (float value) noexcept;
 
     /** The filters' control while nothing moves: everything read as it stands. */
-    void fillRestingFormantControl (FormantBankKernel::SampleControl& control) const noexcept;
+    const FormantBankKernel::SampleControl& getRestingFormantControl() const noexcept;
 
     /** The six band filters and their formant ramps as objects, one per filter. */
     struct FormantObjects

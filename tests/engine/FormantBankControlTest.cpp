@@ -274,7 +274,7 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
 
                     // At rest the kernel's record is read from the coefficients as they stand.
                     const float restingLevels[3] { 1.0f, 0.5f, 0.0f };
-                    FormantBankKernel::SampleControl expectedRest, rest;
+                    FormantBankKernel::SampleControl expectedRest;
 
                     for (size_t i = 0; i < scalar.filters.size(); ++i)
                         expectedRest[i % 2].set ((int) i / 2,
@@ -283,8 +283,25 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
                                                  scalar.filters[i].getDamping(),
                                                  restingLevels[i / 2]);
 
-                    control.fillRestingControl (restingLevels, rest);
-                    expectSameRecords (expectedRest, rest, context + ", at rest");
+                    expectSameRecords (expectedRest, control.getRestingControl (restingLevels), context + ", at rest");
+
+                    // ... and after every change to the state.
+                    for (auto* bank : { &scalar, &vectorised })
+                        for (size_t i : { 0, 1 })
+                            bank->gainRamps[i].setTargetValue (0.25f);
+
+                    control.setGainTarget (0, 0.25f);
+
+                    for (int stage = 0; stage < 2; ++stage)
+                        expectedRest[(size_t) stage].set (0,
+                                                          scalar.filters[(size_t) stage].getG(),
+                                                          0.25f,
+                                                          scalar.filters[(size_t) stage].getDamping(),
+                                                          restingLevels[0]);
+
+                    expectSameRecords (expectedRest,
+                                       control.getRestingControl (restingLevels),
+                                       context + ", at rest after a new gain");
 
                     if (n % 1000 == 999)
                     {
