@@ -70,7 +70,7 @@ template <typename D>
 template <typename D>
 [[gnu::always_inline]] inline Floats integratorGains (Floats frequency, Floats period) noexcept
 {
-    const D halfPi = D {} + pi * 0.5, quarterPi = D {} + pi * 0.25, zero {};
+    const D halfPi = D {} + pi * 0.5, quarterPi = D {} + pi * 0.25;
 
     auto scaled = DoubleLanes<D> (frequency);
 
@@ -78,17 +78,16 @@ template <typename D>
         v = (2.0 * pi) * v;
 
     const auto angle = scaled.toFloats() * period * 0.5f;
+
+    // Outside 0 .. pi / 2 the scalar code turns to std::tan: so does every lane here. (A
+    // float's double lies below pi / 2 exactly when the float lies below the float next
+    // above pi / 2.)
+    const Floats zero {}, aboveHalfPi = zero + 1.57079637050628662109375f;
+
+    if (! simd::all ((angle >= zero) & (angle < aboveHalfPi)))
+        return integratorGainsOneByOne (frequency, period);
+
     auto x = DoubleLanes<D> (angle);
-
-    // Outside 0 .. pi / 2 the scalar code turns to std::tan: so does every lane here.
-    auto inside = (x.v[0] >= zero) & (x.v[0] < halfPi);
-
-    for (int i = 1; i < DoubleLanes<D>::count; ++i)
-        inside &= (x.v[i] >= zero) & (x.v[i] < halfPi);
-
-    for (int lane = 0; lane < (int) (sizeof (D) / sizeof (double)); ++lane)
-        if (inside[lane] == 0)
-            return integratorGainsOneByOne (frequency, period);
 
     // Above pi / 4, tan (x) = 1 / tan (pi / 2 - x): the same terms, divided the other way.
     for (auto& v : x.v)
@@ -394,21 +393,23 @@ struct FormantBankControl::Paths
                                                             FormantBankKernel::SampleControl* records,
                                                             int stage,
                                                             int from,
-                                                            int to) noexcept
+                                                            int to,
+                                                            const Pending* twin) noexcept
     {
         for (int i = from; i < to; ++i)
         {
             lanes.g = integratorGains<D> (pending[i].frequency, lanes.period);
             lanes.q = simd::select (pending[i].newQ, qForResonance<D> (pending[i].resonance), lanes.q);
             lanes.damping = ones / (lanes.q + lanes.q);
+            fillRecord (records[i][(size_t) stage], lanes.g, lanes.damping, pending[i].gain, pending[i].level);
 
-            auto& record = records[i][(size_t) stage];
-            fillRecord (record, lanes.g, lanes.damping, pending[i].gain, pending[i].level);
+            // A twin stage takes the same coefficients, with a level of its own.
+            if (twin != nullptr)
+                fillRecord (records[i][1], lanes.g, lanes.damping, pending[i].gain, twin[i].level);
         }
     }
 
-    /** The records of samples [from, to): while the stages are alike, stage 1's record is
-        stage 0's with a level of its own. */
+    /** The records of samples [from, to). */
     template <typename D>
     [[gnu::always_inline]] static void finish (StageLanes (&stages)[numStages],
                                                const Pending (&pending)[numStages][chunkSize],
@@ -419,18 +420,12 @@ struct FormantBankControl::Paths
     {
         if (stagesAlike)
         {
-            computeCoefficients<D> (stages[0], pending[0], records, 0, from, to);
-
-            for (int i = from; i < to; ++i)
-            {
-                records[i][1] = records[i][0];
-                storeSpread (records[i][1].level, pending[1][i].level);
-            }
+            computeCoefficients<D> (stages[0], pending[0], records, 0, from, to, pending[1]);
         }
         else
         {
             for (int stage = 0; stage < numStages; ++stage)
-                computeCoefficients<D> (stages[stage], pending[stage], records, stage, from, to);
+                computeCoefficients<D> (stages[stage], pending[stage], records, stage, from, to, nullptr);
         }
     }
 
