@@ -315,10 +315,11 @@ void FormantBankKernel::storeStates (Filters& filters) const noexcept
     }
 }
 
-void FormantBankKernel::processChunk (float* left, float* right, int numSamples) noexcept
+void FormantBankKernel::processChunk (float* left, float* right, int numSamples, bool allLevelsOne) noexcept
 {
     const auto n = std::min (numSamples, chunkSize);
-    chooseFilter<false> (instructionSet, levelsOf (chunk.data(), n)) (chunk.data(), left, right, n, s1, s2);
+    const auto levels = allLevelsOne ? Levels::allUnity : levelsOf (chunk.data(), n);
+    chooseFilter<false> (instructionSet, levels) (chunk.data(), left, right, n, s1, s2);
 }
 
 void FormantBankKernel::processConstant (const SampleControl& control,

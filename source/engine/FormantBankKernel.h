@@ -82,8 +82,9 @@ public:
     /** The record of sample i (0 .. chunkSize - 1) of the next chunk. */
     SampleControl& getChunkControl (int i) noexcept { return chunk[(size_t) i]; }
 
-    /** Filters numSamples (up to chunkSize) in place, sample i with record i of the chunk. */
-    void processChunk (float* left, float* right, int numSamples) noexcept;
+    /** Filters numSamples (up to chunkSize) in place, sample i with record i of the chunk;
+        allLevelsOne tells that every record's levels are 1 (else the records show it). */
+    void processChunk (float* left, float* right, int numSamples, bool allLevelsOne = false) noexcept;
 
     /** Filters any number of samples in place, all with the same record. */
     void processConstant (const SampleControl& control, float* left, float* right, int numSamples) noexcept;

@@ -1086,7 +1086,10 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
         }
 
         formantControl.advanceChunk (inputs, &formantKernel.getChunkControl (0), chunkLength);
-        formantKernel.processChunk (left + start, right + start, chunkLength);
+        const auto allLevelsOne =
+            levelsAtRest
+            && std::all_of (std::begin (targetLevels), std::end (targetLevels), [] (float l) { return l == 1.0f; });
+        formantKernel.processChunk (left + start, right + start, chunkLength, allLevelsOne);
         start += chunkLength;
     }
 

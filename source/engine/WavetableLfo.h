@@ -80,6 +80,9 @@ private:
     /** One tick on the running state. */
     float step (Running& running, int32_t shape) noexcept;
 
+    /** The end of a tick: the table's value smoothed, and the amount that makes the output. */
+    float smooth (Running& running, float raw, float rest) const noexcept;
+
     // The steps of tick: the read position's wrap at the start of a cycle, and the table and
     // sign of a shape.
     void wrapAround (int32_t shape) noexcept;
@@ -169,6 +172,11 @@ inline float WavetableLfo::step (Running& running, int32_t shape) noexcept
         rest = 0.0f;
     }
 
+    return smooth (running, raw, rest);
+}
+
+inline float WavetableLfo::smooth (Running& running, float raw, float rest) const noexcept
+{
     running.smoothed = outputGain * static_cast<double> (raw) + pole * running.smoothed;
     const auto u = (static_cast<float> (running.smoothed) + 1.0f) * 0.5f;
     const auto a = running.amount.getNextValue();
@@ -188,8 +196,33 @@ inline void WavetableLfo::tick (int32_t shape, float* outputs, int numSamples) n
 {
     auto running = getRunning();
 
-    for (int k = 0; k < numSamples; ++k)
-        outputs[k] = step (running, shape);
+    if (readsOneTable (shape))
+    {
+        // step, with the table, sign and rest value of the shape read once for the run.
+        const auto& t = tableFor (shape);
+        const auto sign = signFor (shape);
+        const auto rest = sign * t[(size_t) phaseOffset];
+
+        for (int k = 0; k < numSamples; ++k)
+        {
+            if (! (running.position < static_cast<double> (tableSize)))
+            {
+                position = running.position;
+                wrapAround (shape);
+                running.position = position;
+            }
+
+            const auto i = static_cast<int> (running.position);
+            const auto f = static_cast<float> (running.position - i);
+            running.position += increment;
+            outputs[k] = smooth (running, sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]), rest);
+        }
+    }
+    else
+    {
+        for (int k = 0; k < numSamples; ++k)
+            outputs[k] = step (running, shape);
+    }
 
     setRunning (running);
 }
