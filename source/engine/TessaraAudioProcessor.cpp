@@ -882,6 +882,9 @@ namespace
 // numbers at all become silence.
 constexpr float inputLimit = 1.0e4f;
 
+// The samples of the output stage's ramps worked out at a time.
+constexpr int rampPiece = 64;
+
 float sanitised (float x) noexcept
 {
     return std::abs (x) <= inputLimit ? x : (std::isfinite (x) ? std::copysign (inputLimit, x) : 0.0f);
@@ -1176,12 +1179,20 @@ void TessaraAudioProcessor::applyGainAndMix (float* left, float* right, int numS
         return;
     }
 
-    for (int i = 0; i < numSamples; ++i)
+    // The ramps' values a piece at a time, then the samples.
+    for (int start = 0; start < numSamples; start += rampPiece)
     {
-        const auto g = gainSmoother.getNextValue();
-        const auto m = mixSmoother.getNextValue();
-        left[i] = (left[i] * g - dryLeft[i]) * m + dryLeft[i];
-        right[i] = (right[i] * g - dryRight[i]) * m + dryRight[i];
+        const auto length = juce::jmin (rampPiece, numSamples - start);
+        float g[rampPiece], m[rampPiece];
+        gainSmoother.getNextValues (g, length);
+        mixSmoother.getNextValues (m, length);
+
+        for (int k = 0; k < length; ++k)
+        {
+            const auto i = start + k;
+            left[i] = (left[i] * g[k] - dryLeft[i]) * m[k] + dryLeft[i];
+            right[i] = (right[i] * g[k] - dryRight[i]) * m[k] + dryRight[i];
+        }
     }
 }
 
@@ -1205,17 +1216,21 @@ void TessaraAudioProcessor::applyStereoWidth (float* left, float* right, int num
         return;
     }
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += rampPiece)
     {
-        const auto w = widthSmoother.getNextValue();
+        const auto length = juce::jmin (rampPiece, numSamples - start);
+        float w[rampPiece];
+        widthSmoother.getNextValues (w, length);
 
-        if (w == 0.5f)
-            continue;
-
-        const auto mid = (left[i] + right[i]) * 0.5f;
-        const auto side = (left[i] - right[i]) * w;
-        left[i] = mid + side;
-        right[i] = mid - side;
+        for (int k = 0; k < length; ++k)
+        {
+            // A width of exactly 0.5 leaves the sample as it is.
+            const auto i = start + k;
+            const auto mid = (left[i] + right[i]) * 0.5f;
+            const auto side = (left[i] - right[i]) * w[k];
+            left[i] = w[k] == 0.5f ? left[i] : mid + side;
+            right[i] = w[k] == 0.5f ? right[i] : mid - side;
+        }
     }
 }
 
