@@ -116,8 +116,10 @@ template <typename D>
     F3, F3). */
 [[gnu::always_inline]] inline void storeSpread (float* lanes, Floats formants) noexcept
 {
-    simd::store (lanes, __builtin_shufflevector (formants, formants, 0, 0, 1, 1));
-    simd::store (lanes + 4, __builtin_shufflevector (formants, formants, 2, 2, 2, 2));
+    // One permute and one store with AVX2, two of each with four-float vectors.
+    using Floats8 = float __attribute__ ((vector_size (32)));
+    const Floats8 spread = __builtin_shufflevector (formants, formants, 0, 0, 1, 1, 2, 2, 2, 2);
+    std::memcpy (lanes, &spread, sizeof (spread));
 }
 
 /** The kernel's record of a stage from its filters' coefficients, in formant lanes: the
