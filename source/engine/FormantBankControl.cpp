@@ -48,6 +48,10 @@ struct DoubleLanes
 template <typename D>
 using MaskOf = decltype (D {} < D {});
 
+/** Vectors of four doubles come with the AVX2 path, and with it eight-float vectors. */
+template <typename D>
+constexpr bool isWide = sizeof (D) == 32;
+
 template <typename D>
 [[gnu::always_inline]] inline D select (MaskOf<D> mask, D whenSet, D otherwise) noexcept
 {
@@ -114,24 +118,35 @@ template <typename D>
 
 /** Formant lanes (F1, F2, F3, F3) spread over the kernel's lanes (F1, F1, F2, F2, F3, F3,
     F3, F3). */
+template <bool eightLanes>
 [[gnu::always_inline]] inline void storeSpread (float* lanes, Floats formants) noexcept
 {
-    // One permute and one store with AVX2, two of each with four-float vectors.
-    using Floats8 = float __attribute__ ((vector_size (32)));
-    const Floats8 spread = __builtin_shufflevector (formants, formants, 0, 0, 1, 1, 2, 2, 2, 2);
-    std::memcpy (lanes, &spread, sizeof (spread));
+    if constexpr (eightLanes)
+    {
+        // One permute and one store (in the AVX2 path only: elsewhere the compiler would
+        // lower the eight-lane permute lane by lane).
+        using Floats8 = float __attribute__ ((vector_size (32)));
+        const Floats8 spread = __builtin_shufflevector (formants, formants, 0, 0, 1, 1, 2, 2, 2, 2);
+        std::memcpy (lanes, &spread, sizeof (spread));
+    }
+    else
+    {
+        simd::store (lanes, __builtin_shufflevector (formants, formants, 0, 0, 1, 1));
+        simd::store (lanes + 4, __builtin_shufflevector (formants, formants, 2, 2, 2, 2));
+    }
 }
 
 /** The kernel's record of a stage from its filters' coefficients, in formant lanes: the
     terms of the recursion as FormantBankKernel::StageControl::set forms them. */
+template <bool eightLanes = false>
 [[gnu::always_inline]] inline void
 fillRecord (FormantBankKernel::StageControl& record, Floats g, Floats damping, Floats gain, Floats level) noexcept
 {
-    storeSpread (record.g, g);
-    storeSpread (record.feedback, 2.0f * damping + g);
-    storeSpread (record.denominator, 2.0f * damping * g + 1.0f + g * g);
-    storeSpread (record.gain, gain);
-    storeSpread (record.level, level);
+    storeSpread<eightLanes> (record.g, g);
+    storeSpread<eightLanes> (record.feedback, 2.0f * damping + g);
+    storeSpread<eightLanes> (record.denominator, 2.0f * damping * g + 1.0f + g * g);
+    storeSpread<eightLanes> (record.gain, gain);
+    storeSpread<eightLanes> (record.level, level);
 }
 
 /** Lane 3 repeats formant 3, so that it only ever holds values the filters can have, and
@@ -273,6 +288,7 @@ void FormantBankControl::load (const Sources& sources) noexcept
             lanes.damping[lane] = filter.damping;
             lanes.gainApplied[lane] = filter.gainApplied;
             lanes.maxFrequency[lane] = filter.maxFrequency;
+            lanes.coefficientFrequency[lane] = filter.coefficientFrequency;
             lanes.period[lane] = filter.period;
             lanes.notBandPass[lane] = filter.mode == BandFilter::bandPass ? 0 : -1;
         }
@@ -306,9 +322,8 @@ void FormantBankControl::store (const Sources& sources) const noexcept
             filter.g = lanes.g[lane];
             filter.damping = lanes.damping[lane];
             filter.gainApplied = lanes.gainApplied[lane];
-            // g and damping are always those of the frequency and q.
-            filter.coefficientFrequency = lanes.frequency[lane];
-            filter.dampingQ = lanes.q[lane];
+            filter.coefficientFrequency = lanes.coefficientFrequency[lane];
+            filter.dampingQ = lanes.q[lane]; // damping is always that of q
         }
     }
 }
@@ -387,8 +402,8 @@ struct FormantBankControl::Paths
 {
     /** The records of samples [from, to) of a stage, one after the other: g from the
         frequency, q from the resonance where it is computed afresh, damping from q. (g and
-        damping are functions of the frequency and of q alone: computing them again where
-        those did not change gives the values the filters hold.) */
+        damping are functions of the frequency and of q alone: computing them for every lane
+        where one lane changed gives the other lanes the values they hold.) */
     template <typename D>
     [[gnu::always_inline]] static void computeCoefficients (StageLanes& lanes,
                                                             const Pending* pending,
@@ -400,14 +415,28 @@ struct FormantBankControl::Paths
     {
         for (int i = from; i < to; ++i)
         {
-            lanes.g = integratorGains<D> (pending[i].frequency, lanes.period);
-            lanes.q = simd::select (pending[i].newQ, qForResonance<D> (pending[i].resonance), lanes.q);
-            lanes.damping = ones / (lanes.q + lanes.q);
-            fillRecord (records[i][(size_t) stage], lanes.g, lanes.damping, pending[i].gain, pending[i].level);
+            // Computed again only where they change (as BandFilter::updateCoefficients does).
+            if (simd::any (pending[i].frequency != lanes.coefficientFrequency))
+            {
+                lanes.g = integratorGains<D> (pending[i].frequency, lanes.period);
+                lanes.coefficientFrequency = pending[i].frequency;
+            }
+
+            if (simd::any (pending[i].newQ))
+            {
+                lanes.q = simd::select (pending[i].newQ, qForResonance<D> (pending[i].resonance), lanes.q);
+                lanes.damping = ones / (lanes.q + lanes.q);
+            }
+
+            fillRecord<isWide<D>> (records[i][(size_t) stage],
+                                   lanes.g,
+                                   lanes.damping,
+                                   pending[i].gain,
+                                   pending[i].level);
 
             // A twin stage takes the same coefficients, with a level of its own.
             if (twin != nullptr)
-                fillRecord (records[i][1], lanes.g, lanes.damping, pending[i].gain, twin[i].level);
+                fillRecord<isWide<D>> (records[i][1], lanes.g, lanes.damping, pending[i].gain, twin[i].level);
         }
     }
 

@@ -141,6 +141,7 @@ private:
         RampLanes filterFrequencyRamp, resonanceRamp, filterGainRamp;
         simd::Floats frequency {}, q {}, gain {}, g {}, damping {}, gainApplied {};
         simd::Floats maxFrequency {}, period {};
+        simd::Floats coefficientFrequency {}; // the frequency g was computed for; NaN: none
         simd::Ints notBandPass {};
 
         /** The ramps' step of a sample. */
@@ -187,7 +188,7 @@ private:
             {
             }
 
-            Pending advance (simd::Floats level, simd::Floats maxFrequency) noexcept;
+            [[gnu::always_inline]] Pending advance (simd::Floats level, simd::Floats maxFrequency) noexcept;
         };
     };
 

@@ -91,7 +91,20 @@ inline bool any (Ints mask) noexcept
 #endif
 }
 
-/** Lanes 0 and 1, or 2 and 3, in double precision. */
+/** Lanes 0 and 1, or 2 and 3, in double precision. (GCC makes single-lane conversions of
+    the generic form, some of them waiting on the register the last one left; its
+    two-lane instruction is taken instead.) */
+#if defined(__GNUC__) && ! defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+inline Doubles lowHalf (Floats v) noexcept
+{
+    return __builtin_ia32_cvtps2pd (v);
+}
+
+inline Doubles highHalf (Floats v) noexcept
+{
+    return __builtin_ia32_cvtps2pd ((Floats) __builtin_shufflevector ((Ints) v, (Ints) v, 2, 3, 2, 3));
+}
+#else
 inline Doubles lowHalf (Floats v) noexcept
 {
     return __builtin_convertvector(__builtin_shufflevector (v, v, 0, 1), Doubles);
@@ -101,6 +114,7 @@ inline Doubles highHalf (Floats v) noexcept
 {
     return __builtin_convertvector(__builtin_shufflevector (v, v, 2, 3), Doubles);
 }
+#endif
 
 /** Four doubles: the AVX2 paths' double-precision vector. */
 using Doubles4 = double __attribute__ ((vector_size (32)));
