@@ -53,9 +53,14 @@ public:
                                  / static_cast<double> (run.iterations);
 
             if (run.run_type == Run::RT_Iteration)
+            {
                 result.repetitions.push_back (seconds);
+            }
             else
+            {
                 result.reportedMedian = seconds;
+                result.reportedRuns = static_cast<int> (run.repetitions);
+            }
         }
 
         ConsoleReporter::ReportRuns (runs);
@@ -84,7 +89,11 @@ public:
                      "real-time factor",
                      "x baseline");
 
-        for (const auto& r : results)
+        // By name, whatever order interleaved repetitions ran in.
+        auto sorted = results;
+        std::sort (sorted.begin(), sorted.end(), [] (const Result& a, const Result& b) { return a.name < b.name; });
+
+        for (const auto& r : sorted)
         {
             const auto median = r.median();
 
@@ -117,6 +126,7 @@ private:
         std::string name;
         std::vector<double> repetitions; // seconds per iteration, one per repetition
         double reportedMedian = 0.0; // the median the library computed, when it shows only that
+        int reportedRuns = 0;
         double audioSeconds = 0.0;
 
         double median() const
@@ -130,7 +140,7 @@ private:
             return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) * 0.5;
         }
 
-        int runs() const { return static_cast<int> (repetitions.size()); }
+        int runs() const { return repetitions.empty() ? reportedRuns : static_cast<int> (repetitions.size()); }
     };
 
     Result& find (const std::string& name)
@@ -139,7 +149,7 @@ private:
             if (r.name == name)
                 return r;
 
-        results.push_back ({ name, {}, 0.0, 0.0 });
+        results.push_back ({ name, {}, 0.0, 0, 0.0 });
         return results.back();
     }
 
