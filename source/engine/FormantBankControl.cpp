@@ -32,7 +32,7 @@ struct DoubleLanes
         }
         else
         {
-            v[0] = simd::toDoubles4 (f);
+            simd::toDoubles4 (f, v[0]);
         }
     }
 

@@ -188,7 +188,7 @@ private:
             {
             }
 
-            [[gnu::always_inline]] Pending advance (simd::Floats level, simd::Floats maxFrequency) noexcept;
+            [[gnu::always_inline]] inline Pending advance (simd::Floats level, simd::Floats maxFrequency) noexcept;
         };
     };
 

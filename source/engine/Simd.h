@@ -119,19 +119,20 @@ inline Doubles highHalf (Floats v) noexcept
 /** Four doubles: the AVX2 paths' double-precision vector. */
 using Doubles4 = double __attribute__ ((vector_size (32)));
 
-/** Four floats as four doubles, for the AVX2 paths (inlined into them). GCC splits the
-    generic conversion into halves joined through a register that the next conversion
-    waits on, so that every conversion in a loop waits for the one before; it takes the
-    instruction itself. */
+/** Four floats as four doubles, for the AVX2 paths. GCC splits the generic conversion into
+    halves joined through a register that the next conversion waits on, so that every
+    conversion in a loop waits for the one before; it takes the instruction itself. (The
+    result comes back through a reference, so that no four-double vector crosses between
+    code built for AVX2 and code that is not, should a call be left in place.) */
 #if defined(__GNUC__) && ! defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
-[[gnu::target ("avx2")]] inline Doubles4 toDoubles4 (Floats v) noexcept
+[[gnu::target ("avx2")]] inline void toDoubles4 (Floats v, Doubles4& out) noexcept
 {
-    return __builtin_ia32_cvtps2pd256 (v);
+    out = __builtin_ia32_cvtps2pd256 (v);
 }
 #else
-inline Doubles4 toDoubles4 (Floats v) noexcept
+[[gnu::always_inline]] inline void toDoubles4 (Floats v, Doubles4& out) noexcept
 {
-    return __builtin_convertvector(v, Doubles4);
+    out = __builtin_convertvector(v, Doubles4);
 }
 #endif
 

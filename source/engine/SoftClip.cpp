@@ -18,7 +18,9 @@ void applyOneByOne (float* samples, int numSamples) noexcept
 {
     simd::Floats x;
     std::memcpy (&x, samples, sizeof (x));
-    x = __builtin_convertvector(SoftClip::curve (simd::toDoubles4 (x)), simd::Floats);
+    simd::Doubles4 wide;
+    simd::toDoubles4 (x, wide);
+    x = __builtin_convertvector(SoftClip::curve (wide), simd::Floats);
     std::memcpy (samples, &x, sizeof (x));
 }
 
