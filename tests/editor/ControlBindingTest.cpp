@@ -76,7 +76,7 @@ TEST_F (ControlBinding, TogglesWriteTheirParameterInsideOneGesture)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (ParameterIndex::table[(size_t) c.parameterIndex].name);
+        SCOPED_TRACE (ParameterTable::getRow (c.parameterIndex).name);
         fixture.setFromHost (c.parameterIndex, c.before);
         window.refresh();
 
