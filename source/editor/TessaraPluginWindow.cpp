@@ -794,7 +794,6 @@ void TessaraPluginWindow::layoutControls()
     setUpKnob (mixKnob, P::mix, knobStripA, 996, 482, "Mix");
 
     // 24-41. The LFO columns.
-
     struct ColumnLayout
     {
         int column;
