@@ -348,17 +348,7 @@ constexpr std::array<Row, ParameterIndex::count> rows { {
 } };
 // clang-format on
 
-constexpr bool choicesHaveTheirBands()
-{
-    for (const auto& row : rows)
-        if ((row.kind == Kind::choice) != (row.choices != nullptr))
-            return false;
-
-    return true;
-}
-
 static_assert (rows.back().name != nullptr, "a row for every parameter");
-static_assert (choicesHaveTheirBands(), "every choice parameter, and only those, reads a choice table");
 } // namespace
 
 //==============================================================================

@@ -33,6 +33,15 @@ juce::String describe (const Context& c)
 }
 } // namespace
 
+TEST (ParameterTable, EveryChoiceAndOnlyChoicesReadAChoiceTable)
+{
+    for (int index = 0; index < P::count; ++index)
+    {
+        const auto& row = ParameterTable::getRow (index);
+        EXPECT_EQ (row.kind == ParameterTable::Kind::choice, row.choices != nullptr) << row.name;
+    }
+}
+
 TEST (ParameterTable, EveryTextTypesBackToItself)
 {
     for (const auto& context : someContexts())
