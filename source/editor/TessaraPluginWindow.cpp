@@ -1,7 +1,9 @@
 #include "editor/TessaraPluginWindow.h"
 
 #include "editor/TessaraProcessorEditor.h"
+#include "engine/ChoiceTables.h"
 #include "engine/ParameterIndex.h"
+#include "engine/SyncRates.h"
 #include "engine/TessaraAudioProcessor.h"
 #include "services/Platform.h"
 #include "services/ProductInfo.h"
@@ -702,7 +704,7 @@ void TessaraPluginWindow::layoutControls()
     setUpKnob (driftKnob, P::driftAmount, knobStripB, 615, 482, "Drift");
     setUpKnob (smoothKnob, P::smooth, knobStripA, 53, 89, "Smooth");
     setUpKnob (driftRangeKnob, P::driftRange, knobStripA, 155, 89, "Drift Range");
-    setUpValueBox (polarityBox, P::driftPolarity, 58, 254, 115, 0.5, { "+", "-", juce::String::fromUTF8 ("\xc2\xb1") });
+    setUpValueBox (polarityBox, P::driftPolarity, 58, 254, 115, 0.5, ChoiceTables::polarity.getTexts());
 
     // 7. The vowel-slot boxes round the pad.
     for (auto& box : vowelSlotBoxes)
@@ -752,7 +754,7 @@ void TessaraPluginWindow::layoutControls()
         button.setAccentColour (gold);
     }
 
-    setUpValueBox (genreBox, P::genre, 82, 138, 487, 0.34, { "Male", "Female", "Child", "Custom" });
+    setUpValueBox (genreBox, P::genre, 82, 138, 487, 0.34, ChoiceTables::voice.getTexts());
 
     addAndMakeVisible (editButton);
     editButton.addListener (this);
@@ -792,15 +794,6 @@ void TessaraPluginWindow::layoutControls()
     setUpKnob (mixKnob, P::mix, knobStripA, 996, 482, "Mix");
 
     // 24-41. The LFO columns.
-    const juce::StringArray vowelWaves { "Clockwise",
-                                         "Inverse Clockwise",
-                                         "Clockwise Loop",
-                                         "Inverse Clockwise Loop",
-                                         "Random" };
-    const juce::StringArray lfoWaves { "Sine", "Triangle", "Square", "Ramp Up", "Ramp Down", "Random" };
-    const juce::Array<float> vowelWaveValues { 0.0f, 0.2f, 0.4f, 0.6f, 0.8f };
-    const juce::Array<float> lfoWaveValues { 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f };
-
     struct ColumnLayout
     {
         int column;
@@ -823,13 +816,13 @@ void TessaraPluginWindow::layoutControls()
         setUpPowerToggle (c.power, ids.power, { layout.powerX, 87, 20, 20 }, false);
         c.power.setAccentColour (layout.colour);
 
-        const auto isVowel = layout.column == vowelColumn;
+        const auto& waves = layout.column == vowelColumn ? ChoiceTables::vowelWave : ChoiceTables::lfoWave;
         setUpShapeBox (c.shape,
                        layout.column,
                        { layout.shapeX, 386, 88, 48 },
                        layout.colour,
-                       isVowel ? vowelWaves : lfoWaves,
-                       isVowel ? vowelWaveValues : lfoWaveValues);
+                       waves.getMenuTexts(),
+                       waves.getMenuValues());
 
         setUpKnob (c.rate, ids.rate, knobStripB, layout.knobX, 110, "Rate");
         setUpKnob (c.amount, ids.amount, knobStripB, layout.knobX, 198, "Amount");
@@ -1521,7 +1514,7 @@ void TessaraPluginWindow::updateLfoRateStep (int column)
         auto& controls = lfoColumns[(size_t) c];
         const auto synced = controls.sync.getToggleState();
         const auto legacy = (processor.getLegacyRateBits() & legacyRateBit (c)) != 0;
-        const auto step = synced ? (legacy ? 1.0 / 13.0 : 1.0 / 19.0) : 0.001;
+        const auto step = synced ? SyncRates::step (legacy) : 0.001;
 
         controls.rate.setValueRange (0.0, 1.0, step);
         controls.rate.setPopupOffset (0, -5);

@@ -2,9 +2,14 @@
 
 #include <cmath>
 
-/** The curves from normalised parameter values to engine quantities. */
+/** The curves from normalised parameter values to engine quantities, each with its inverse. */
 namespace ParameterCurves
 {
+inline float clampToUnit (float v) noexcept
+{
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+
 inline float freeRateLow (bool extendedRange) noexcept
 {
     return extendedRange ? 0.01f : 0.1f;
@@ -23,6 +28,17 @@ inline float freeRate (float r, bool extendedRange) noexcept
     return std::exp (lo + (hi - lo) * r);
 }
 
+/** The value whose free rate is hz, within 0..1; 0 for a rate that is not positive. */
+inline float freeRateValue (float hz, bool extendedRange) noexcept
+{
+    if (hz <= 0.0f)
+        return 0.0f;
+
+    const auto lo = std::log (freeRateLow (extendedRange));
+    const auto hi = std::log (freeRateHigh (extendedRange));
+    return clampToUnit ((std::log (hz) - lo) / (hi - lo));
+}
+
 /** Formant gain: unity at 0.675, 2.0 at 1.0. */
 inline float formantGain (float v) noexcept
 {
@@ -33,6 +49,12 @@ inline float formantGain (float v) noexcept
     }
 
     return 1.0f + (v - 0.675f) * 3.0769231f;
+}
+
+/** The value whose formant gain is g. */
+inline float formantGainValue (float g) noexcept
+{
+    return g > 1.0f ? (g - 1.0f) * 0.325f + 0.675f : std::sqrt (g) * 0.675f;
 }
 
 /** Output gain: unity at 0.5, 4.0 at 1.0. */
@@ -47,6 +69,12 @@ inline float outputGain (float v) noexcept
     return 1.0f + (v - 0.5f) * 6.0f;
 }
 
+/** The value whose output gain is g. */
+inline float outputGainValue (float g) noexcept
+{
+    return g > 1.0f ? (g - 1.0f) * 0.16666667f + 0.5f : std::sqrt (g) * 0.5f;
+}
+
 /** Formant glide time in seconds for the "Smooth" value. */
 inline float glideSeconds (float v, bool extendedSmooth) noexcept
 {
@@ -58,5 +86,41 @@ inline int vowelCountFor (float v) noexcept
 {
     const auto count = 2 - static_cast<int> (v * -8.0f);
     return count < 2 ? 2 : (count > 10 ? 10 : count);
+}
+
+/** The value whose vowel count is count (not limited: a count outside 2..10 gives a value outside 0..1). */
+inline float vowelAmountValue (float count) noexcept
+{
+    return (count - 2.0f) * 0.125f;
+}
+
+/** Drift range in whole hertz: 0 to 1000. */
+inline int driftRangeHz (float v) noexcept
+{
+    return static_cast<int> (v * 1000.0f);
+}
+
+/** The value whose drift range is hz, within 0..1. */
+inline float driftRangeValue (float hz) noexcept
+{
+    return (hz < 0.0f ? 0.0f : (hz > 1000.0f ? 1000.0f : hz)) / 1000.0f;
+}
+
+/** The step (0-based) among count vowels that a value selects: "Vowel", and the vowel LFO's phase and amount. */
+inline int vowelStepFor (float v, int count) noexcept
+{
+    return static_cast<int> (static_cast<float> (count - 1) * v);
+}
+
+/** A value well inside the range whose vowel step among count vowels is k. */
+inline float vowelStepValue (int k, int count) noexcept
+{
+    if (k <= 0 || count < 2)
+        return 0.0f;
+
+    if (k >= count - 1)
+        return 1.0f;
+
+    return static_cast<float> (k) / static_cast<float> (count - 1) + 1.0e-5f;
 }
 } // namespace ParameterCurves

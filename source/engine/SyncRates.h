@@ -43,6 +43,30 @@ inline constexpr std::array<Row, numRows> table { {
 /** Rows of the older 14-rate scale (no dotted values). */
 inline constexpr std::array<int, numLegacyRows> legacyRows { { 0, 1, 2, 4, 6, 8, 9, 11, 12, 14, 15, 17, 18, 19 } };
 
+/** The last position of a scale of rates: 19 on the 20-rate scale, 13 on the older one. */
+constexpr int lastPosition (bool legacy) noexcept
+{
+    return (legacy ? numLegacyRows : numRows) - 1;
+}
+
+/** The table row at a position of a scale. */
+constexpr int rowAt (int position, bool legacy) noexcept
+{
+    return legacy ? legacyRows[static_cast<std::size_t> (position)] : position;
+}
+
+/** The step between two neighbouring rates of a scale, in normalised value. */
+constexpr double step (bool legacy) noexcept
+{
+    return 1.0 / static_cast<double> (lastPosition (legacy));
+}
+
+/** The normalised value of a position of a scale. */
+float valueForPosition (int position, bool legacy) noexcept;
+
+/** The position on a scale of the rate with this name (exact case), or -1. */
+int positionForName (const char* name, bool legacy) noexcept;
+
 /** The table row a normalised rate value selects. */
 int rowForValue (float value, bool legacy) noexcept;
 

@@ -1,6 +1,7 @@
 #include "engine/TessaraAudioProcessor.h"
 
 #include "editor/TessaraProcessorEditor.h"
+#include "engine/ChoiceTables.h"
 #include "engine/ParameterCurves.h"
 #include "engine/PresetFile.h"
 #include "engine/Simd.h"
@@ -31,31 +32,6 @@ juce::int64 makeSeed()
     const std::lock_guard<std::mutex> lock (mutex);
     return (static_cast<juce::int64> (device()) << 32) ^ static_cast<juce::int64> (device());
 }
-
-/** Wave choices: the last row whose threshold the value reaches wins. */
-struct WaveRow
-{
-    double from;
-    int shapeOrMode;
-    int waveIndex;
-};
-
-constexpr WaveRow lfoWaves[] = { { 0.0, 0, 0 },  { 0.19, 1, 1 }, { 0.39, 3, 2 },
-                                 { 0.59, 2, 3 }, { 0.79, 7, 4 }, { 0.99, 4, 5 } };
-constexpr WaveRow vowelWaves[] = { { 0.0, 10, 0 }, { 0.19, 11, 1 }, { 0.39, 12, 2 }, { 0.59, 13, 3 }, { 0.79, 4, 4 } };
-
-template <size_t N>
-const WaveRow& waveRowFor (const WaveRow (&rows)[N], float v)
-{
-    size_t chosen = 0;
-
-    for (size_t i = 0; i < N; ++i)
-        if (static_cast<double> (v) >= rows[i].from)
-            chosen = i;
-
-    return rows[chosen];
-}
-
 } // namespace
 
 //==============================================================================
@@ -167,8 +143,8 @@ void TessaraAudioProcessor::createParameters()
 {
     for (int i = 0; i < ParameterIndex::count; ++i)
     {
-        const auto& info = ParameterIndex::table[(size_t) i];
-        auto parameter = std::make_unique<FloatParameter> (info.defaultValue, info.name, i, *this);
+        const auto& row = ParameterTable::getRow (i);
+        auto parameter = std::make_unique<FloatParameter> (row.defaultValue, row.name, i, static_cast<Owner&> (*this));
         parameters[(size_t) i] = parameter.get();
         addParameter (parameter.release());
     }
@@ -325,17 +301,14 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
             break;
 
         case P::driftRange:
-            driftRangeHz = static_cast<int> (v * 1000.0f);
+            driftRangeHz = ParameterCurves::driftRangeHz (v);
             updateFormantTargets (driftAmount);
             break;
 
         case P::driftPolarity:
-        {
-            const auto d = static_cast<double> (v);
-            driftPolarity = d < 0.33 ? 0 : (d < 0.66 ? 1 : 2);
+            driftPolarity = ChoiceTables::polarity.bandFor (v).engineValue;
             updateFormantTargets (driftAmount);
             break;
-        }
 
         case P::driftLfoRate:
             applyRate (LfoColumn::drift, v);
@@ -367,7 +340,7 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
         case P::vowelLfoPhase:
         {
             // Only a new start step restarts the sequence.
-            const auto startStep = static_cast<int32_t> (static_cast<float> (getVowelCount() - 1) * v);
+            const auto startStep = static_cast<int32_t> (ParameterCurves::vowelStepFor (v, getVowelCount()));
 
             if (startStep != vowelLfo.offset)
             {
@@ -379,28 +352,19 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
         }
 
         case P::driftLfoWave:
-        {
-            const auto& row = waveRowFor (lfoWaves, v);
-            driftShapeId = row.shapeOrMode;
-            driftWaveIndex = row.waveIndex;
+            driftWaveIndex = ChoiceTables::lfoWave.indexFor (v);
+            driftShapeId = ChoiceTables::lfoWave.bands[driftWaveIndex].engineValue;
             break;
-        }
 
         case P::emphasisLfoWave:
-        {
-            const auto& row = waveRowFor (lfoWaves, v);
-            emphasisShapeId = row.shapeOrMode;
-            emphasisWaveIndex = row.waveIndex;
+            emphasisWaveIndex = ChoiceTables::lfoWave.indexFor (v);
+            emphasisShapeId = ChoiceTables::lfoWave.bands[emphasisWaveIndex].engineValue;
             break;
-        }
 
         case P::vowelLfoWave:
-        {
-            const auto& row = waveRowFor (vowelWaves, v);
-            vowelLfoMode = row.shapeOrMode;
-            vowelWaveIndex = row.waveIndex;
+            vowelWaveIndex = ChoiceTables::vowelWave.indexFor (v);
+            vowelLfoMode = ChoiceTables::vowelWave.bands[vowelWaveIndex].engineValue;
             break;
-        }
 
         case P::driftLfoSync:
         case P::emphasisLfoSync:
@@ -462,7 +426,7 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
         case P::vowel:
         {
             const auto count = getVowelCount();
-            baseVowelIndex = juce::jlimit (0, count - 1, static_cast<int> (static_cast<float> (count - 1) * v));
+            baseVowelIndex = juce::jlimit (0, count - 1, ParameterCurves::vowelStepFor (v, count));
             currentVowel = baseVowelIndex;
             displayedVowel.store (currentVowel);
             cachedTargetVoice = -1;
@@ -475,7 +439,7 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
             break;
 
         case P::genre:
-            voiceType = v < 0.25f ? 0 : (v < 0.5f ? 1 : (v < 0.75f ? 2 : 3));
+            voiceType = ChoiceTables::voice.bandFor (v).engineValue;
             cachedTargetVoice = -1;
             updateFormantTargets (driftAmount);
             break;
@@ -514,6 +478,20 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
         default:
             break;
     }
+}
+
+ParameterTable::Context TessaraAudioProcessor::getParameterContext() const noexcept
+{
+    ParameterTable::Context context;
+    context.vowelCount = getVowelCount();
+    context.legacyRateBits = getLegacyRateBits();
+    context.extendRate = isExtendRate();
+
+    for (size_t c = 0; c < ParameterIndex::columns.size(); ++c)
+        if (getParameterValueOr (ParameterIndex::columns[c].sync, 0.0f) >= 0.5f)
+            context.syncBits |= 1 << (int) c;
+
+    return context;
 }
 
 //==============================================================================

@@ -22,7 +22,7 @@
     Tessara as the host sees it: a stereo formant filter with three band filters per
     channel at a vowel's formants, moved by Drift, Emphasis and three LFOs.
 */
-class TessaraAudioProcessor : public CorvelProcessor
+class TessaraAudioProcessor : public CorvelProcessor, private FloatParameter::Owner
 {
 public:
     static constexpr int numVoiceTypes = 4;
@@ -65,7 +65,10 @@ public:
     float getParameterValue (int index) const noexcept { return parameters[(size_t) index]->getCurrentValue(); }
 
     /** Maps a parameter's new value into engine state; the caller holds the callback lock. */
-    void applyParameter (int index, float value);
+    void applyParameter (int index, float value) override;
+
+    /** The vowel count, legacy rate bits, extended rate and sync states the parameter texts read. */
+    ParameterTable::Context getParameterContext() const noexcept override;
 
     //==============================================================================
     void setCurrentPresetName (const juce::String& newName);
@@ -187,6 +190,7 @@ private:
     //==============================================================================
     void applyGlobalSettings();
     void createParameters();
+    const juce::CriticalSection& getParameterLock() const noexcept override { return getCallbackLock(); }
 
     //==============================================================================
     // Audio path: host position and tempo sync, then the sub-block engine.

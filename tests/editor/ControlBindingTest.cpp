@@ -1,6 +1,8 @@
 // How the main window turns actions on its controls into parameter changes, lock
 // lists and vowel-sequence edits.
 
+#include "editor/ParameterValueBox.h"
+#include "engine/ChoiceTables.h"
 #include "engine/ParameterIndex.h"
 #include "uikit/CorvelInput.h"
 #include "uikit/CorvelKnobBubbles.h"
@@ -76,7 +78,7 @@ TEST_F (ControlBinding, TogglesWriteTheirParameterInsideOneGesture)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (ParameterIndex::table[(size_t) c.parameterIndex].name);
+        SCOPED_TRACE (ParameterTable::getRow (c.parameterIndex).name);
         fixture.setFromHost (c.parameterIndex, c.before);
         window.refresh();
 
@@ -174,6 +176,55 @@ TEST_F (ControlBinding, ShapeBoxesWriteTheirItemValue)
         ASSERT_TRUE (uitest::pumpUntil ([&] { return ! recorder.values.empty(); }));
         EXPECT_FLOAT_EQ (fixture.parameter (c.parameterIndex).getValue(), c.value);
         EXPECT_EQ (recorder.events.joinIntoString (" "), "begin v end");
+    }
+}
+
+TEST_F (ControlBinding, ChoiceMenusListTheParameterBands)
+{
+    // Each shape box item is one wave band, in band order: its value plays that band, and
+    // the engine hands back the item's index for the box to show.
+    struct ShapeCase
+    {
+        int column, parameterIndex;
+        const ChoiceTables::Table& waves;
+    };
+
+    const ShapeCase shapes[] { { TessaraPluginWindow::vowelColumn, P::vowelLfoWave, ChoiceTables::vowelWave },
+                               { TessaraPluginWindow::emphasisColumn, P::emphasisLfoWave, ChoiceTables::lfoWave },
+                               { TessaraPluginWindow::driftColumn, P::driftLfoWave, ChoiceTables::lfoWave } };
+
+    for (const auto& c : shapes)
+    {
+        auto& box = window.getLfoColumn (c.column).shape;
+        ASSERT_EQ (box.getNumItems(), c.waves.size);
+
+        for (int i = 0; i < box.getNumItems(); ++i)
+        {
+            SCOPED_TRACE (box.getItemTexts()[i]);
+            EXPECT_EQ (box.getItemTexts()[i], juce::String (c.waves.bands[i].menuText));
+            fixture.setFromHost (c.parameterIndex, box.getItemValues()[i]);
+
+            const auto s = fixture.snapshot();
+            const auto shown =
+                c.column == TessaraPluginWindow::vowelColumn
+                    ? s.vowelWaveIndex
+                    : (c.column == TessaraPluginWindow::emphasisColumn ? s.emphasisWaveIndex : s.driftWaveIndex);
+            EXPECT_EQ (shown, i);
+            EXPECT_EQ (fixture.parameter (c.parameterIndex).getCurrentValueAsText(), c.waves.getTexts()[i]);
+        }
+    }
+
+    // The polarity and voice boxes step evenly through the band texts: every step must
+    // land in the band whose text it shows.
+    for (const auto index : { P::driftPolarity, P::genre })
+    {
+        auto* box = dynamic_cast<tessaui::ParameterValueBox*> (window.findKnob (index));
+        ASSERT_NE (box, nullptr);
+        const auto& texts = box->getValueTexts();
+        EXPECT_EQ (texts, ParameterTable::getRow (index).choices->getTexts());
+
+        for (int i = 0; i < texts.size(); ++i)
+            EXPECT_EQ (fixture.parameter (index).getText ((float) i / (float) (texts.size() - 1), 16), texts[i]);
     }
 }
 

@@ -74,8 +74,8 @@ TEST (PresetFiles, SaveAndLoadRoundTrip)
     for (int i = 0; i < P::count; ++i)
     {
         const auto kept = i == P::bypass || i == P::mix;
-        const auto expected = kept ? P::table[(size_t) i].defaultValue : source.getParameterValue (i);
-        EXPECT_EQ (target.getParameterValue (i), expected) << P::table[(size_t) i].name;
+        const auto expected = kept ? ParameterTable::getRow (i).defaultValue : source.getParameterValue (i);
+        EXPECT_EQ (target.getParameterValue (i), expected) << ParameterTable::getRow (i).name;
     }
 
     // Saving over an existing preset replaces it.

@@ -57,7 +57,7 @@ TEST (StateXml, WritesEveryParameterThenTheSettings)
     ASSERT_EQ (e->getNumAttributes(), P::count + 12);
 
     for (int i = 0; i < P::count; ++i)
-        EXPECT_EQ (e->getAttributeName (i), juce::String (P::table[(size_t) i].name).removeCharacters (" "));
+        EXPECT_EQ (e->getAttributeName (i), juce::String (ParameterTable::getRow (i).name).removeCharacters (" "));
 
     const char* settings[][2] = { { "Version", "2.0.0" },
                                   { "LFOSyncRateVersion", "2" },
@@ -107,7 +107,7 @@ TEST (StateXml, HostChunkRoundTripRestoresEverything)
     restored.setStateInformation (chunk.getData(), (int) chunk.getSize());
 
     for (int i = 0; i < P::count; ++i)
-        EXPECT_EQ (restored.getParameterValue (i), source.getParameterValue (i)) << P::table[(size_t) i].name;
+        EXPECT_EQ (restored.getParameterValue (i), source.getParameterValue (i)) << ParameterTable::getRow (i).name;
 
     EXPECT_TRUE (restored.isExtendRate());
     EXPECT_TRUE (restored.isExtendSmooth());

@@ -42,3 +42,27 @@ TEST (SyncRates, TablesAndNames)
     // A synced rate in hertz is tempo / 240 x cycles per bar: "1/4" at 120 BPM is 2 Hz.
     EXPECT_FLOAT_EQ (120.0f / 240.0f * SyncRates::getSyncCyclesPerBar (9.0f / 19.0f, false), 2.0f);
 }
+
+TEST (SyncRates, PositionsNamesAndValuesAgree)
+{
+    for (const auto legacy : { false, true })
+    {
+        const auto last = SyncRates::lastPosition (legacy);
+        EXPECT_EQ (last, legacy ? 13 : 19);
+        EXPECT_DOUBLE_EQ (SyncRates::step (legacy), 1.0 / last);
+
+        for (int position = 0; position <= last; ++position)
+        {
+            const auto row = SyncRates::rowAt (position, legacy);
+            const auto* name = SyncRates::table[(size_t) row].name;
+            SCOPED_TRACE (name);
+
+            EXPECT_EQ (SyncRates::positionForName (name, legacy), position);
+            EXPECT_EQ (SyncRates::rowForValue (SyncRates::valueForPosition (position, legacy), legacy), row);
+        }
+    }
+
+    EXPECT_EQ (SyncRates::positionForName ("1/5", false), -1);
+    EXPECT_EQ (SyncRates::positionForName ("1/4D", true), -1); // no dotted rates on the older scale
+    EXPECT_EQ (SyncRates::positionForName ("1/4 ", false), -1); // exact text only
+}
