@@ -128,7 +128,9 @@ juce::String degreesText (int, float v, const Context&)
 
 TypedValue degreesValue (int, const TypedText& t, const Context&)
 {
-    return numberOr (t, t.number / 360.0f);
+    // number / 360 can fall just short of the degree in single precision ("205" would read
+    // back as 204 degrees), so the value is nudged into the degree typed.
+    return numberOr (t, t.number / 360.0f + 1.0e-6f);
 }
 
 //==============================================================================

@@ -48,10 +48,6 @@ TEST (ParameterTable, EveryTextTypesBackToItself)
     {
         for (int index = 0; index < P::count; ++index)
         {
-            // Known: a typed phase can read one degree lower ("205" reads 204 degrees), as
-            // number / 360 times 360 falls just short in single precision.
-            const auto isPhase = index == P::driftLfoPhase || index == P::emphasisLfoPhase;
-
             for (int step = 0; step <= 100; ++step)
             {
                 const auto v = (float) step / 100.0f;
@@ -60,10 +56,23 @@ TEST (ParameterTable, EveryTextTypesBackToItself)
 
                 ASSERT_TRUE (back.has_value())
                     << ParameterTable::getRow (index).name << " \"" << text << "\", " << describe (context);
-                if (! isPhase)
-                    EXPECT_EQ (ParameterTable::getText (index, juce::jlimit (0.0f, 1.0f, *back), context), text)
-                        << ParameterTable::getRow (index).name << " at " << v << ", " << describe (context);
+                EXPECT_EQ (ParameterTable::getText (index, juce::jlimit (0.0f, 1.0f, *back), context), text)
+                    << ParameterTable::getRow (index).name << " at " << v << ", " << describe (context);
             }
+        }
+    }
+}
+
+TEST (ParameterTable, EveryTypedDegreeReadsBackAsTyped)
+{
+    for (const auto index : { P::driftLfoPhase, P::emphasisLfoPhase })
+    {
+        for (int degrees = 0; degrees <= 360; ++degrees)
+        {
+            const auto value = ParameterTable::getValueForText (index, juce::String (degrees), {});
+            ASSERT_TRUE (value.has_value());
+            EXPECT_EQ (ParameterTable::getText (index, juce::jlimit (0.0f, 1.0f, *value), {}),
+                       juce::String (degrees) + juce::String::fromUTF8 ("\xc2\xb0"));
         }
     }
 }
