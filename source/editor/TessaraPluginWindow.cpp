@@ -37,11 +37,21 @@ void centreHorizontally (juce::Component& c, int x)
 {
     c.setTopLeftPosition (x - c.getWidth() / 2, c.getY());
 }
+
+/** The LFO of a window column (vowel, emphasis, drift). */
+ParameterIndex::LfoColumn lfoOfColumn (int column)
+{
+    static constexpr ParameterIndex::LfoColumn lfos[] { ParameterIndex::LfoColumn::vowel,
+                                                        ParameterIndex::LfoColumn::emphasis,
+                                                        ParameterIndex::LfoColumn::drift };
+    return lfos[juce::jlimit (0, 2, column)];
+}
 } // namespace
 
 //==============================================================================
 TessaraPluginWindow::TessaraPluginWindow (TessaraAudioProcessor& p, TessaraProcessorEditor& e)
-    : processor (p)
+    : context (p, *this, *this)
+    , processor (p)
     , editor (e)
 {
     setLookAndFeel (processor.getCorvelLookAndFeel());
@@ -56,10 +66,10 @@ TessaraPluginWindow::TessaraPluginWindow (TessaraAudioProcessor& p, TessaraProce
     // The context renders through the cached image of the component it is attached to,
     // and the window's own cached image applies brightness and contrast: it goes on the
     // editor, which the window fills, so that the two never replace each other.
-    if (settings.getMakerBool (ProductInfo::Keys::accelerateGui, false))
+    if (context.settings.getMakerBool (ProductInfo::Keys::accelerateGui, false))
         openGLContext.attachTo (editor);
 
-    takeSnapshot();
+    context.takeSnapshot();
 
     setSize (width, height);
     setOpaque (true);
@@ -108,9 +118,6 @@ TessaraPluginWindow::~TessaraPluginWindow()
 
     vowelMenu.setLookAndFeel (nullptr);
 
-    for (auto& column : lfoColumns)
-        column.shape.setLookAndFeel (nullptr);
-
     juce::PopupMenu::dismissAllActiveMenus();
     customVowelEditor.removeActionListener (this);
 }
@@ -135,67 +142,10 @@ void TessaraPluginWindow::plainWrite (juce::AudioProcessorParameter& p, float va
     p.sendValueChangedMessageToListeners (value);
 }
 
-void TessaraPluginWindow::takeSnapshot()
-{
-    const juce::ScopedLock sl (processor.getCallbackLock());
-    snapshot = processor.getEditorSnapshot();
-}
-
 TessaraPluginWindow::LfoColumnControls& TessaraPluginWindow::getLfoColumn (int column) noexcept
 {
-    return lfoColumns[(size_t) juce::jlimit (0, 2, column)];
+    return lfoColumns[(size_t) juce::jlimit (0, 2, column)]->getControls();
 }
-
-int TessaraPluginWindow::wavesParameterIndex (int column) const
-{
-    static constexpr int waves[] { P::vowelLfoWave, P::emphasisLfoWave, P::driftLfoWave };
-    return waves[juce::jlimit (0, 2, column)];
-}
-
-int TessaraPluginWindow::snapshotWaveIndex (int column) const
-{
-    switch (column)
-    {
-        case vowelColumn:
-            return snapshot.vowelWaveIndex;
-        case emphasisColumn:
-            return snapshot.emphasisWaveIndex;
-        default:
-            return snapshot.driftWaveIndex;
-    }
-}
-
-int TessaraPluginWindow::snapshotShapeId (int column) const
-{
-    switch (column)
-    {
-        case vowelColumn:
-            return snapshot.vowelLfoMode;
-        case emphasisColumn:
-            return snapshot.emphasisShapeId;
-        default:
-            return snapshot.driftShapeId;
-    }
-}
-
-namespace
-{
-/** The parameters of the three LFO columns, in window column order (vowel, emphasis, drift). */
-const ParameterIndex::ColumnIndices& columnParameters (int column)
-{
-    static constexpr ParameterIndex::LfoColumn order[] { ParameterIndex::LfoColumn::vowel,
-                                                         ParameterIndex::LfoColumn::emphasis,
-                                                         ParameterIndex::LfoColumn::drift };
-    return ParameterIndex::columns[(size_t) order[juce::jlimit (0, 2, column)]];
-}
-
-/** The column's bit in the processor's legacy rate bits (drift 1, emphasis 2, vowel 4). */
-int legacyRateBit (int column)
-{
-    static constexpr int bits[] { 4, 2, 1 };
-    return bits[juce::jlimit (0, 2, column)];
-}
-} // namespace
 
 //==============================================================================
 void TessaraPluginWindow::loadImages()
@@ -218,10 +168,7 @@ void TessaraPluginWindow::loadImages()
     h.bypassOff = loadImage (BinaryData::header_bypass_off_png, BinaryData::header_bypass_off_pngSize);
     h.bypassOn = loadImage (BinaryData::header_bypass_on_png, BinaryData::header_bypass_on_pngSize);
 
-    knobStripA = loadImage (BinaryData::knob_strip_a_png, BinaryData::knob_strip_a_pngSize);
-    knobStripB = loadImage (BinaryData::knob_strip_b_png, BinaryData::knob_strip_b_pngSize);
-    powerOffImage = loadImage (BinaryData::power_off_png, BinaryData::power_off_pngSize);
-    powerOnImage = loadImage (BinaryData::power_on_png, BinaryData::power_on_pngSize);
+    context.loadImages();
 }
 
 //==============================================================================
@@ -229,6 +176,7 @@ void TessaraPluginWindow::buildHeader()
 {
     knobs.clear();
     buttons.clear();
+    toggles.clear();
 
     logo = juce::Drawable::createFromImageData (BinaryData::logo_svg, BinaryData::logo_svgSize);
 
@@ -295,7 +243,7 @@ void TessaraPluginWindow::buildHeader()
     presetBrowser.setPreferredPanelSize (850, 500);
     presetBrowser.resized();
     presetBrowser.syncCurrentPreset();
-    presetBox.setCurrentPreset (snapshot.presetName, false, false);
+    presetBox.setCurrentPreset (context.snapshot.presetName, false, false);
     presetBox.setTitle ("Preset Box");
     presetBox.setLookAndFeel (processor.getCorvelLookAndFeel());
 
@@ -330,7 +278,7 @@ void TessaraPluginWindow::buildHeader()
     setUpPush (optionsButton, headerImages.options, headerImages.optionsDown, 1025, 12, "Options");
     optionsButton.onClick = [this] { toggleSettingsPanel(); };
 
-    buttons.add (&bypassButton);
+    addToggle (bypassButton, P::bypass);
     addAndMakeVisible (bypassButton);
     bypassButton.setupToggle (&parameter (P::bypass), headerImages.bypassOff, headerImages.bypassOn, 1055, 12);
     bypassButton.addListeners (this, nullptr);
@@ -430,13 +378,13 @@ void TessaraPluginWindow::openLink (const juce::String& address)
 //==============================================================================
 void TessaraPluginWindow::showSaveDialog()
 {
-    takeSnapshot();
+    context.takeSnapshot();
 
-    saveDialog.setPresetsFolder (settings.getPresetsFolder());
+    saveDialog.setPresetsFolder (context.settings.getPresetsFolder());
     saveDialog.setFactoryFolder ({});
     saveDialog.setPreferredSize (320, 320);
     saveDialog.resized();
-    saveDialog.show (snapshot.presetName,
+    saveDialog.show (context.snapshot.presetName,
                      [this] (const corvel::PresetSaveWindow::SaveDetails& details) { return savePreset (details); });
 }
 
@@ -453,7 +401,7 @@ juce::Result TessaraPluginWindow::savePreset (const corvel::PresetSaveWindow::Sa
 
     const auto path = details.file.getFullPathName();
     processor.setCurrentPresetName (path);
-    snapshot.presetName = path;
+    context.snapshot.presetName = path;
 
     // The box tells the browser to rescan, so that the new file is listed.
     presetBox.setCurrentPreset (path, false, true);
@@ -540,17 +488,19 @@ void TessaraPluginWindow::randomizeControls()
 
     for (auto column : { vowelColumn, driftColumn, emphasisColumn })
     {
-        if (lfoColumns[(size_t) column].shape.isRandomLocked())
+        auto& lfo = *lfoColumns[(size_t) column];
+
+        if (lfo.getControls().shape.isRandomLocked())
             continue;
 
         const auto r = (double) randomGenerator.nextFloat();
-        gestureWrite (parameter (wavesParameterIndex (column)), (float) (std::floor (r * 100.0) / 100.0));
+        gestureWrite (parameter (lfo.getWaveParameter()), (float) (std::floor (r * 100.0) / 100.0));
     }
 }
 
 void TessaraPluginWindow::showNotifications()
 {
-    notificationWindow.showNotifications (processor.getNotifications(), settings, unreadBadge);
+    notificationWindow.showNotifications (processor.getNotifications(), context.settings, unreadBadge);
 }
 
 //==============================================================================
@@ -624,7 +574,7 @@ void TessaraPluginWindow::setUpPowerToggle (corvel::CorvelButton& button,
                                             juce::Rectangle<int> bounds,
                                             bool withImages)
 {
-    buttons.add (&button);
+    addToggle (button, parameterIndex);
     addAndMakeVisible (button);
     button.setBounds (bounds);
 
@@ -632,13 +582,13 @@ void TessaraPluginWindow::setUpPowerToggle (corvel::CorvelButton& button,
         button.setImages (false,
                           true,
                           true,
-                          powerOffImage,
+                          context.powerOffImage,
                           1.0f,
                           {},
-                          powerOffImage,
+                          context.powerOffImage,
                           1.0f,
                           {},
-                          powerOnImage,
+                          context.powerOnImage,
                           1.0f,
                           {},
                           0.0f);
@@ -650,28 +600,6 @@ void TessaraPluginWindow::setUpPowerToggle (corvel::CorvelButton& button,
 
     // Locked and unlocked like every other control, with its own padlock.
     button.setLockEnabled (true);
-}
-
-void TessaraPluginWindow::setUpShapeBox (WaveformBox& box,
-                                         int column,
-                                         juce::Rectangle<int> bounds,
-                                         juce::Colour colour,
-                                         const juce::StringArray& items,
-                                         const juce::Array<float>& values)
-{
-    addAndMakeVisible (box);
-    box.addChangeListener (this);
-    box.addActionListener (this);
-    box.setBounds (bounds);
-    box.setAccentColour (colour);
-
-    for (int i = 0; i < items.size(); ++i)
-        box.addItem (items[i], values[i]);
-
-    box.setSelectedIndex (snapshotWaveIndex (column), false);
-    box.setRandomLockEnabled (true);
-    box.setLookAndFeel (processor.getCorvelLookAndFeel());
-    box.refreshLookAndFeel();
 }
 
 //==============================================================================
@@ -687,9 +615,9 @@ void TessaraPluginWindow::layoutControls()
 
     const auto emphasis = parameter (P::emphasis).getValue();
     const auto drift = parameter (P::driftAmount).getValue();
-    pad.configure (snapshot.vowelCount, snapshot.vowelIndex, emphasis, drift);
-    pad.setNumPoints (snapshot.vowelCount);
-    pad.setSelectedIndex (snapshot.vowelIndex);
+    pad.configure (context.snapshot.vowelCount, context.snapshot.vowelIndex, emphasis, drift);
+    pad.setNumPoints (context.snapshot.vowelCount);
+    pad.setSelectedIndex (context.snapshot.vowelIndex);
     pad.setRadiusFraction (emphasis);
     pad.setAmount (drift);
     pad.setTrailSmooth (parameter (P::smooth).getValue());
@@ -698,10 +626,10 @@ void TessaraPluginWindow::layoutControls()
     placeVowelSlotBoxes();
 
     // 2-6. The centre knobs and the formant section's knobs and boxes.
-    setUpKnob (emphasisKnob, P::emphasis, knobStripB, 518, 482, "Emphasis");
-    setUpKnob (driftKnob, P::driftAmount, knobStripB, 615, 482, "Drift");
-    setUpKnob (smoothKnob, P::smooth, knobStripA, 53, 89, "Smooth");
-    setUpKnob (driftRangeKnob, P::driftRange, knobStripA, 155, 89, "Drift Range");
+    setUpKnob (emphasisKnob, P::emphasis, context.knobStripB, 518, 482, "Emphasis");
+    setUpKnob (driftKnob, P::driftAmount, context.knobStripB, 615, 482, "Drift");
+    setUpKnob (smoothKnob, P::smooth, context.knobStripA, 53, 89, "Smooth");
+    setUpKnob (driftRangeKnob, P::driftRange, context.knobStripA, 155, 89, "Drift Range");
     setUpValueBox (polarityBox, P::driftPolarity, 58, 254, 115, 0.5, { "+", "-", juce::String::fromUTF8 ("\xc2\xb1") });
 
     // 7. The vowel-slot boxes round the pad.
@@ -776,9 +704,9 @@ void TessaraPluginWindow::layoutControls()
     sizeBox.setTopLeftPosition (spreadBox.getRight() + 12, sizeBox.getY());
 
     // 20-23. The master section.
-    buttons.add (&softClipButton);
+    addToggle (softClipButton, P::softClip);
     addAndMakeVisible (softClipButton);
-    softClipButton.setupToggle (&parameter (P::softClip), powerOffImage, powerOnImage, 1010, 458);
+    softClipButton.setupToggle (&parameter (P::softClip), context.powerOffImage, context.powerOnImage, 1010, 458);
     softClipButton.addListener (this);
     softClipButton.setClickingTogglesState (true);
     softClipButton.setTriggeredOnMouseDown (true);
@@ -787,64 +715,13 @@ void TessaraPluginWindow::layoutControls()
     softClipButton.setBounds (1010, 458, 68, 22);
     softClipButton.setBaseSize (softClipButton.getWidth() * 2, softClipButton.getHeight() * 2);
 
-    setUpKnob (widthKnob, P::stereoWidth, knobStripA, 792, 482, "Stereo Width");
-    setUpKnob (gainKnob, P::gain, knobStripA, 894, 482, "Gain");
-    setUpKnob (mixKnob, P::mix, knobStripA, 996, 482, "Mix");
+    setUpKnob (widthKnob, P::stereoWidth, context.knobStripA, 792, 482, "Stereo Width");
+    setUpKnob (gainKnob, P::gain, context.knobStripA, 894, 482, "Gain");
+    setUpKnob (mixKnob, P::mix, context.knobStripA, 996, 482, "Mix");
 
     // 24-41. The LFO columns.
-    const juce::StringArray vowelWaves { "Clockwise",
-                                         "Inverse Clockwise",
-                                         "Clockwise Loop",
-                                         "Inverse Clockwise Loop",
-                                         "Random" };
-    const juce::StringArray lfoWaves { "Sine", "Triangle", "Square", "Ramp Up", "Ramp Down", "Random" };
-    const juce::Array<float> vowelWaveValues { 0.0f, 0.2f, 0.4f, 0.6f, 0.8f };
-    const juce::Array<float> lfoWaveValues { 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f };
-
-    struct ColumnLayout
-    {
-        int column;
-        int syncX, powerX, shapeX, knobX;
-        juce::Colour colour;
-    };
-
-    const ColumnLayout columnLayouts[] { { vowelColumn, 769, 782, 777, 789, purple },
-                                         { emphasisColumn, 871, 875, 879, 891, gold },
-                                         { driftColumn, 973, 986, 981, 993, green } };
-
-    for (const auto& layout : columnLayouts)
-    {
-        auto& c = lfoColumns[(size_t) layout.column];
-        const auto& ids = columnParameters (layout.column);
-
-        setUpPowerToggle (c.sync, ids.sync, { layout.syncX, 134, 16, 16 }, false);
-        c.sync.setGlyph (tessaui::ToggleButton::noteGlyph, layout.colour);
-
-        setUpPowerToggle (c.power, ids.power, { layout.powerX, 87, 20, 20 }, false);
-        c.power.setAccentColour (layout.colour);
-
-        const auto isVowel = layout.column == vowelColumn;
-        setUpShapeBox (c.shape,
-                       layout.column,
-                       { layout.shapeX, 386, 88, 48 },
-                       layout.colour,
-                       isVowel ? vowelWaves : lfoWaves,
-                       isVowel ? vowelWaveValues : lfoWaveValues);
-
-        setUpKnob (c.rate, ids.rate, knobStripB, layout.knobX, 110, "Rate");
-        setUpKnob (c.amount, ids.amount, knobStripB, layout.knobX, 198, "Amount");
-        setUpKnob (c.phase, ids.phase, knobStripB, layout.knobX, 292, "Phase");
-    }
-
-    // After the inventory: the shape boxes show their LFO's shape and phase.
-    for (int column = 0; column < 3; ++column)
-    {
-        auto& c = lfoColumns[(size_t) column];
-        c.shape.setPhase (parameter (columnParameters (column).phase).getValue());
-        c.shape.setShape (snapshotShapeId (column));
-    }
-
-    updateLfoRateStep (-1);
+    for (auto column : { vowelColumn, emphasisColumn, driftColumn })
+        lfoColumns[(size_t) column].emplace (context, lfoOfColumn (column));
 
     for (auto* knob : knobs)
     {
@@ -876,17 +753,6 @@ void TessaraPluginWindow::layoutControls()
                               1 - fader.getKnobHeight() - 5 - corvel::CorvelKnob::editBubbleHeight);
     }
 
-    static constexpr int columnCentres[] { 824, 926, 1028 };
-
-    for (int column = 0; column < 3; ++column)
-    {
-        auto& c = lfoColumns[(size_t) column];
-        centreHorizontally (c.shape, columnCentres[column]);
-
-        for (auto* knob : { &c.rate, &c.amount, &c.phase })
-            knob->setTopLeftPosition (c.shape.getX() + c.shape.getWidth() / 2 - knob->getWidth() / 2, knob->getY());
-    }
-
     centreHorizontally (widthKnob, 824);
     centreHorizontally (gainKnob, 926);
     centreHorizontally (mixKnob, 1028);
@@ -902,6 +768,20 @@ void TessaraPluginWindow::layoutControls()
     for (auto* knob : { &widthKnob, &gainKnob, &mixKnob })
         knob->setPopupOffset (0, -9);
 
+    placeCaptions();
+    showCentreControls();
+
+    placeLockBadges();
+
+    // The columns have set up their own controls.
+    for (auto& column : lfoColumns)
+    {
+        knobs.addArray (column->getKnobs());
+
+        for (const auto& toggle : column->getToggles())
+            addToggle (*toggle.button, toggle.parameterIndex);
+    }
+
     const auto swap = processor.getSwapMouseButtons();
 
     for (auto* knob : knobs)
@@ -909,11 +789,6 @@ void TessaraPluginWindow::layoutControls()
 
     for (auto* button : buttons)
         button->setSwapMouseButtons (swap);
-
-    placeCaptions();
-    showCentreControls();
-
-    placeLockBadges();
 
     restoreLocks();
 }
@@ -933,23 +808,12 @@ void TessaraPluginWindow::placeLockBadges()
     for (auto* box : { &polarityBox, &vowelAmountBox, &genreBox, &spreadBox, &sizeBox })
         box->placeLockBadge (-5, -5);
 
-    for (auto* box : std::initializer_list<corvel::ValueBox*> { &vowelMenu,
-                                                                &lfoColumns[0].shape,
-                                                                &lfoColumns[1].shape,
-                                                                &lfoColumns[2].shape })
-        box->placeLockBadge (-5, -5);
+    vowelMenu.placeLockBadge (-5, -5);
 
     softClipButton.placeLockBadge (-7, -7);
 
     for (auto& button : formantPowerButtons)
         button.placeLockBadge (1, 8); // left of the power symbol
-
-    for (auto& column : lfoColumns)
-    {
-        column.power.placeLockBadge (-6, 8); // left of the power symbol
-        column.sync.placeLockBadge (1, -15); // above the note
-        column.rate.placeLockBadge (2, 13); // below the column's power toggle
-    }
 }
 
 void TessaraPluginWindow::restyleGroups()
@@ -962,15 +826,8 @@ void TessaraPluginWindow::restyleGroups()
         bool bipolar;
     };
 
-    auto& v = lfoColumns[vowelColumn];
-    auto& e = lfoColumns[emphasisColumn];
-    auto& d = lfoColumns[driftColumn];
-
     const Group groups[] { { { &smoothKnob, &driftRangeKnob }, 73, accentGold, false },
                            { { &emphasisKnob, &driftKnob }, 67, accentBlue, false },
-                           { { &v.rate, &v.amount, &v.phase }, 73, accentPurple, false },
-                           { { &e.rate, &e.amount, &e.phase }, 73, accentGold, false },
-                           { { &d.rate, &d.amount, &d.phase }, 73, accentGreen, false },
                            { { &widthKnob }, 73, accentRed, true },
                            { { &gainKnob, &mixKnob }, 73, accentRed, false } };
 
@@ -1016,7 +873,6 @@ void TessaraPluginWindow::placeCaptions()
     sectionTitles.clear();
 
     const juce::Font plain (captionFontHeight, juce::Font::plain);
-    const juce::Font bold (captionFontHeight, juce::Font::bold);
 
     const auto knobRule = [] (const juce::Component& knob)
     { return juce::Rectangle<int> (knob.getX() - 10, knob.getBottom() - 20, knob.getWidth() + 20, 22); };
@@ -1040,21 +896,6 @@ void TessaraPluginWindow::placeCaptions()
         auto& label = addCaption (sectionTitles, title.text);
         setUpCaption (label, title.text, title.bounds, juce::Font (sectionTitleFontHeight, juce::Font::bold));
         label.setColour (juce::Label::textColourId, sectionTitleColour);
-    }
-
-    // LFO column titles: the power toggle and the title are centred together over the column.
-    static const char* columnTitles[] { "VOWEL", "EMPHASIS", "DRIFT" };
-
-    for (int column = 0; column < 3; ++column)
-    {
-        auto& c = lfoColumns[(size_t) column];
-        const auto w = textWidth (bold, columnTitles[column]);
-        const auto x0 = c.rate.getX() + c.rate.getWidth() / 2 - (w + 30) / 2;
-        c.power.setBounds (x0 - 6, 83, 32, 28);
-        setUpCaption (addCaption (captions, columnTitles[column]),
-                      columnTitles[column],
-                      { x0 + 20, 86, w + 10, 22 },
-                      bold);
     }
 
     // Formant titles: the power button and the title centred together under each fader.
@@ -1086,19 +927,12 @@ void TessaraPluginWindow::placeCaptions()
     setUpCaption (emphasisCaption, "EMPHASIS", knobRule (emphasisKnob), plain);
     setUpCaption (driftCaption, "DRIFT", knobRule (driftKnob), plain);
 
-    for (auto& c : lfoColumns)
-    {
-        setUpCaption (addCaption (captions, "RATE"), "RATE", knobRule (c.rate), plain);
-        setUpCaption (addCaption (captions, "AMOUNT"), "AMOUNT", knobRule (c.amount), plain);
-        setUpCaption (addCaption (captions, "PHASE"), "PHASE", knobRule (c.phase), plain);
-    }
-
     setUpCaption (addCaption (captions, "MIX"), "MIX", knobRule (mixKnob), plain);
     setUpCaption (addCaption (captions, "GAIN"), "GAIN", knobRule (gainKnob), plain);
     setUpCaption (addCaption (captions, "STEREO WIDTH"), "STEREO WIDTH", knobRule (widthKnob), plain);
 
     for (auto* label : getCaptionLabels())
-        addAndMakeVisible (*label);
+        addAndMakeVisible (*label); // the columns' captions are children already
 
     // The button carries its own words: a caption above it would stand under the drift
     // LFO's shape box and name that.
@@ -1111,6 +945,9 @@ juce::Array<juce::Label*> TessaraPluginWindow::getCaptionLabels()
 
     for (auto* label : sectionTitles)
         labels.add (label);
+
+    for (auto& column : lfoColumns)
+        labels.addArray (column->getCaptions());
 
     for (auto* label : captions)
         labels.add (label);
@@ -1135,15 +972,14 @@ void TessaraPluginWindow::restoreLocks()
             index >= 0 && locked.contains (parameter (index).getName (50)))
             button->setLocked (true);
 
-    for (int column = 0; column < 3; ++column)
-        lfoColumns[(size_t) column].shape.setLocked (
-            locked.contains (parameter (wavesParameterIndex (column)).getName (50)));
+    for (auto& column : lfoColumns)
+        column->getControls().shape.setLocked (locked.contains (parameter (column->getWaveParameter()).getName (50)));
 }
 
 //==============================================================================
 void TessaraPluginWindow::paint (juce::Graphics& g)
 {
-    const auto n = juce::jlimit (2, 10, snapshot.vowelCount);
+    const auto n = juce::jlimit (2, 10, context.snapshot.vowelCount);
 
     if (! background.isValid() || background.getWidth() != getWidth() || background.getHeight() != getHeight()
         || backgroundVowelCount != n)
@@ -1251,28 +1087,17 @@ corvel::CorvelButton* TessaraPluginWindow::findToggle (int parameterIndex)
 
 int TessaraPluginWindow::toggleParameterIndex (juce::Button* button) const
 {
-    if (button == &softClipButton)
-        return P::softClip;
-
-    if (button == &bypassButton)
-        return P::bypass;
-
-    for (int column = 0; column < 3; ++column)
-    {
-        const auto& c = lfoColumns[(size_t) column];
-
-        if (button == &c.sync)
-            return columnParameters (column).sync;
-
-        if (button == &c.power)
-            return columnParameters (column).power;
-    }
-
-    for (int f = 0; f < 3; ++f)
-        if (button == &formantPowerButtons[(size_t) f])
-            return P::formant1Power + f;
+    for (const auto& toggle : toggles)
+        if (toggle.button == button)
+            return toggle.parameterIndex;
 
     return -1;
+}
+
+void TessaraPluginWindow::addToggle (corvel::CorvelButton& button, int parameterIndex)
+{
+    buttons.add (&button);
+    toggles.add ({ &button, parameterIndex });
 }
 
 //==============================================================================
@@ -1310,14 +1135,10 @@ void TessaraPluginWindow::buttonClicked (juce::Button* button)
     else if (button == &editButton)
     {
         // The voice becomes Custom only when the editor's OK stores the vowels.
-        takeSnapshot();
-        customVowelEditor.fillFrom (snapshot.customVowelNames, snapshot.customFormants);
+        context.takeSnapshot();
+        customVowelEditor.fillFrom (context.snapshot.customVowelNames, context.snapshot.customFormants);
         customVowelEditor.setVisible (true);
     }
-
-    for (int column = 0; column < 3; ++column)
-        if (button == &lfoColumns[(size_t) column].sync)
-            updateLfoRateStep (column);
 }
 
 void TessaraPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -1325,24 +1146,10 @@ void TessaraPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* sourc
     if (source == &pad)
     {
         gestureWrite (parameter (P::vowel),
-                      (float) pad.getSelectedIndex() / (float) juce::jmax (1, snapshot.vowelCount - 1));
+                      (float) pad.getSelectedIndex() / (float) juce::jmax (1, context.snapshot.vowelCount - 1));
         gestureWrite (parameter (P::driftAmount), pad.getAmount());
         gestureWrite (parameter (P::emphasis), pad.getRadius() / pad.getMaxRadius());
         return;
-    }
-
-    for (int column = 0; column < 3; ++column)
-    {
-        auto& box = lfoColumns[(size_t) column].shape;
-
-        if (source == &box)
-        {
-            const auto selected = box.getSelectedIndex();
-            const auto value =
-                juce::isPositiveAndBelow (selected, box.getNumItems()) ? box.getItemValues()[selected] : 0.0f;
-            gestureWrite (parameter (wavesParameterIndex (column)), value);
-            return;
-        }
     }
 
     if (source == &vowelMenu)
@@ -1351,7 +1158,8 @@ void TessaraPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* sourc
 
         if (juce::isPositiveAndBelow (selected, vowelMenu.getNumItems()))
             gestureWrite (parameter (P::vowel),
-                          vowelMenu.getItemValues()[selected] / (float) juce::jmax (1, snapshot.vowelCount - 1));
+                          vowelMenu.getItemValues()[selected]
+                              / (float) juce::jmax (1, context.snapshot.vowelCount - 1));
 
         return;
     }
@@ -1397,7 +1205,7 @@ void TessaraPluginWindow::actionListenerCallback (const juce::String& message)
             button->setLocked (lock);
 
         for (auto& column : lfoColumns)
-            column.shape.setLocked (lock);
+            column->getControls().shape.setLocked (lock);
 
         rebuildParameterLockList();
     }
@@ -1440,8 +1248,8 @@ void TessaraPluginWindow::rebuildParameterLockList()
             names.add (parameter (index).getName (50));
 
     for (auto column : { vowelColumn, driftColumn, emphasisColumn })
-        if (lfoColumns[(size_t) column].shape.isLocked())
-            names.add (parameter (wavesParameterIndex (column)).getName (50));
+        if (auto& lfo = *lfoColumns[(size_t) column]; lfo.getControls().shape.isLocked())
+            names.add (parameter (lfo.getWaveParameter()).getName (50));
 
     processor.setParameterLocks (names);
 }
@@ -1449,20 +1257,21 @@ void TessaraPluginWindow::rebuildParameterLockList()
 void TessaraPluginWindow::refreshVowelMenu (bool withNewSnapshot)
 {
     if (withNewSnapshot)
-        takeSnapshot();
+        context.takeSnapshot();
 
     vowelMenu.clearItems();
 
-    for (int i = 0; i < snapshot.vowelCount; ++i)
-        vowelMenu.addItem (snapshot.vowelNames[snapshot.vowelMap[(size_t) juce::jlimit (0, 9, i)]], (float) i);
+    for (int i = 0; i < context.snapshot.vowelCount; ++i)
+        vowelMenu.addItem (context.snapshot.vowelNames[context.snapshot.vowelMap[(size_t) juce::jlimit (0, 9, i)]],
+                           (float) i);
 
-    vowelMenu.setSelectedIndex (snapshot.vowelIndex, false);
+    vowelMenu.setSelectedIndex (context.snapshot.vowelIndex, false);
     placeVowelSlotBoxes();
 }
 
 void TessaraPluginWindow::placeVowelSlotBoxes()
 {
-    const auto n = juce::jlimit (0, (int) vowelSlotBoxes.size(), snapshot.vowelCount);
+    const auto n = juce::jlimit (0, (int) vowelSlotBoxes.size(), context.snapshot.vowelCount);
     const auto padBounds = pad.getBounds();
     const auto h = padBounds.getWidth() / 2;
 
@@ -1486,9 +1295,9 @@ void TessaraPluginWindow::placeVowelSlotBoxes()
         box.clearItems();
 
         for (int j = 0; j < 10; ++j)
-            box.addItem (snapshot.vowelNames[j], (float) j);
+            box.addItem (context.snapshot.vowelNames[j], (float) j);
 
-        box.setSelectedIndex (snapshot.vowelMap[(size_t) i], false);
+        box.setSelectedIndex (context.snapshot.vowelMap[(size_t) i], false);
     }
 
     for (int i = n; i < (int) vowelSlotBoxes.size(); ++i)
@@ -1511,19 +1320,8 @@ void TessaraPluginWindow::showCentreControls()
 void TessaraPluginWindow::updateLfoRateStep (int column)
 {
     for (int c = 0; c < 3; ++c)
-    {
-        if (column != -1 && column != c)
-            continue;
-
-        auto& controls = lfoColumns[(size_t) c];
-        const auto synced = controls.sync.getToggleState();
-        const auto legacy = (processor.getLegacyRateBits() & legacyRateBit (c)) != 0;
-        const auto step = synced ? (legacy ? 1.0 / 13.0 : 1.0 / 19.0) : 0.001;
-
-        controls.rate.setValueRange (0.0, 1.0, step);
-        controls.rate.setPopupOffset (0, -5);
-        lastSyncState[(size_t) c] = synced ? 1 : 0;
-    }
+        if (column == -1 || column == c)
+            lfoColumns[(size_t) c]->updateRateStep();
 }
 
 //==============================================================================
@@ -1531,20 +1329,6 @@ void TessaraPluginWindow::timerCallback (int timerId)
 {
     if (timerId == refreshTimerId)
         refresh();
-}
-
-bool TessaraPluginWindow::tryTakeSnapshot()
-{
-    const juce::ScopedTryLock sl (processor.getCallbackLock());
-
-    if (! sl.isLocked())
-        return false;
-
-    auto fresh = processor.getEditorSnapshot();
-    const auto changed = fresh.voiceType != snapshot.voiceType || fresh.vowelCount != snapshot.vowelCount
-                         || fresh.vowelNames != snapshot.vowelNames || fresh.vowelMap != snapshot.vowelMap;
-    snapshot = std::move (fresh);
-    return changed;
 }
 
 void TessaraPluginWindow::refreshControlsFromParameters()
@@ -1568,14 +1352,14 @@ void TessaraPluginWindow::loadBrowserPreset()
     const auto path = presetBrowser.getCurrentPresetPath();
     presetBox.setCurrentPreset (path, false, false);
     const auto loaded = processor.loadPresetFile (path);
-    takeSnapshot();
+    context.takeSnapshot();
     refreshControlsFromParameters();
 
     if (! loaded)
     {
         // The processor keeps the preset it had, and so do the browser and the box.
-        presetBrowser.setCurrentPreset (snapshot.presetName);
-        presetBox.setCurrentPreset (snapshot.presetName, false, false);
+        presetBrowser.setCurrentPreset (context.snapshot.presetName);
+        presetBox.setCurrentPreset (context.snapshot.presetName, false, false);
         corvel::showMessageBox (this,
                                 "Preset Browser",
                                 "The preset \"" + presetNameOfPath (path) + "\" could not be loaded.");
@@ -1587,30 +1371,22 @@ void TessaraPluginWindow::followMovedPreset (const juce::String& path)
     // A rename or move keeps the sound as it is, unsaved edits included: only the path
     // and the name change, so that the next save goes where the preset now lies.
     processor.setCurrentPresetName (path);
-    snapshot.presetName = path;
+    context.snapshot.presetName = path;
     presetBox.setCurrentPreset (path, false, false);
 }
 
 void TessaraPluginWindow::refresh()
 {
-    const auto vowelSetupChanged = tryTakeSnapshot();
+    const auto vowelSetupChanged = context.tryTakeSnapshot();
     refreshControlsFromParameters();
 
     polarityCaption.setText ("POLARITY", juce::dontSendNotification);
     genreCaption.setText ("GENRE", juce::dontSendNotification);
 
-    if (vowelSetupChanged || vowelMenu.getNumItems() != snapshot.vowelCount)
+    if (vowelSetupChanged || vowelMenu.getNumItems() != context.snapshot.vowelCount)
         refreshVowelMenu (false);
 
     vowelMenu.setSelectedIndex (processor.getDisplayedVowel(), false);
-
-    for (auto column : { emphasisColumn, driftColumn, vowelColumn })
-    {
-        auto& box = lfoColumns[(size_t) column].shape;
-        box.setSelectedIndex (snapshotWaveIndex (column), false);
-        box.setPhase (parameter (columnParameters (column).phase).getValue());
-        box.setShape (snapshotShapeId (column));
-    }
 
     for (int f = 0; f < 3; ++f)
     {
@@ -1619,13 +1395,8 @@ void TessaraPluginWindow::refresh()
         formantSliders[(size_t) f].setDimmed (! on);
     }
 
-    for (int column = 0; column < 3; ++column)
-    {
-        const auto& ids = columnParameters (column);
-        auto& c = lfoColumns[(size_t) column];
-        c.sync.setToggleState (parameter (ids.sync).getValue() > 0.5f, juce::dontSendNotification);
-        c.power.setToggleState (parameter (ids.power).getValue() > 0.5f, juce::dontSendNotification);
-    }
+    for (auto column : { emphasisColumn, driftColumn, vowelColumn })
+        lfoColumns[(size_t) column]->refresh (context.snapshot);
 
     const auto modulated = [this] (int power, int amount)
     { return parameter (power).getValue() > 0.5f && parameter (amount).getValue() > 0.0f; };
@@ -1637,27 +1408,17 @@ void TessaraPluginWindow::refresh()
                                 processor.getDisplayedEmphasis(),
                                 juce::Colour (accentGold));
 
-    if (const auto bits = processor.getLegacyRateBits(); bits != lastLegacyRateBits)
-    {
-        lastLegacyRateBits = bits;
-        updateLfoRateStep (-1);
-    }
-
-    for (int column = 0; column < 3; ++column)
-        if ((lfoColumns[(size_t) column].sync.getToggleState() ? 1 : 0) != lastSyncState[(size_t) column])
-            updateLfoRateStep (column);
-
-    if (snapshot.presetName != presetBrowser.getCurrentPresetPath())
+    if (context.snapshot.presetName != presetBrowser.getCurrentPresetPath())
     {
         presetBrowser.syncCurrentPreset();
-        presetBox.setCurrentPreset (snapshot.presetName, false, false);
+        presetBox.setCurrentPreset (context.snapshot.presetName, false, false);
     }
 
     notificationsButton.setToggleState (notificationWindow.isVisible(), juce::dontSendNotification);
 
     if (! pad.isDragging() && ! aboutWindow.isVisible())
     {
-        const auto count = juce::jlimit (2, 10, snapshot.vowelCount);
+        const auto count = juce::jlimit (2, 10, context.snapshot.vowelCount);
         const auto selected = juce::jlimit (0, count - 1, processor.getDisplayedVowel());
         const auto maxRadius = pad.getMaxRadius();
         const auto radius = juce::jlimit (0.0f, maxRadius, processor.getDisplayedEmphasis() * maxRadius);
@@ -1671,9 +1432,9 @@ void TessaraPluginWindow::refresh()
     if (pad.getNumTrailPoints() >= 2)
         pad.ageTrail();
 
-    if (snapshot.vowelCount != lastRepaintVowelCount)
+    if (context.snapshot.vowelCount != lastRepaintVowelCount)
     {
-        lastRepaintVowelCount = snapshot.vowelCount;
+        lastRepaintVowelCount = context.snapshot.vowelCount;
         repaint();
     }
 }
@@ -1850,8 +1611,8 @@ void TessaraPluginWindow::buildSettingsRows()
     settingsMenu.addSeparator();
 
     // Maker-wide switches: read from the file as it is now.
-    settings.loadMakerSettings();
-    const auto notificationsOn = settings.getMakerBool (Keys::notificationsOn, true);
+    context.settings.loadMakerSettings();
+    const auto notificationsOn = context.settings.getMakerBool (Keys::notificationsOn, true);
 
     settingsMenu.addItem (L::notifications,
                           true,
@@ -1859,9 +1620,9 @@ void TessaraPluginWindow::buildSettingsRows()
                           act (
                               [notificationsOn] (TessaraPluginWindow& w)
                               {
-                                  w.settings.loadMakerSettings();
-                                  w.settings.setMakerBool (Keys::notificationsOn, ! notificationsOn);
-                                  w.settings.saveMakerSettings();
+                                  w.context.settings.loadMakerSettings();
+                                  w.context.settings.setMakerBool (Keys::notificationsOn, ! notificationsOn);
+                                  w.context.settings.saveMakerSettings();
                               }));
 
     settingsMenu.addItem (L::swapMouseButtons,
@@ -1870,11 +1631,11 @@ void TessaraPluginWindow::buildSettingsRows()
                           act (
                               [] (TessaraPluginWindow& w)
                               {
-                                  w.settings.loadMakerSettings();
+                                  w.context.settings.loadMakerSettings();
                                   const auto swap = ! w.processor.getSwapMouseButtons();
                                   w.processor.setSwapMouseButtons (swap);
-                                  w.settings.setMakerBool (Keys::swapMouseButtons, swap);
-                                  w.settings.saveMakerSettings();
+                                  w.context.settings.setMakerBool (Keys::swapMouseButtons, swap);
+                                  w.context.settings.saveMakerSettings();
 
                                   for (auto* knob : w.knobs)
                                       knob->setSwapMouseButtons (swap);
@@ -1885,7 +1646,7 @@ void TessaraPluginWindow::buildSettingsRows()
 
     settingsMenu.addSeparator();
 
-    processor.setAccelerateGui (settings.getMakerBool (Keys::accelerateGui, false));
+    processor.setAccelerateGui (context.settings.getMakerBool (Keys::accelerateGui, false));
 
     settingsMenu.addItem (L::guiAcceleration,
                           true,
@@ -1895,9 +1656,9 @@ void TessaraPluginWindow::buildSettingsRows()
                               {
                                   const auto accelerate = ! w.processor.getAccelerateGui();
                                   w.processor.setAccelerateGui (accelerate);
-                                  w.settings.loadMakerSettings();
-                                  w.settings.setMakerBool (Keys::accelerateGui, accelerate);
-                                  w.settings.saveMakerSettings();
+                                  w.context.settings.loadMakerSettings();
+                                  w.context.settings.setMakerBool (Keys::accelerateGui, accelerate);
+                                  w.context.settings.saveMakerSettings();
                                   w.setOpenGLAttached (accelerate);
                               }));
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "editor/AboutWindow.h"
+#include "editor/LfoColumn.h"
 #include "editor/MakerLinks.h"
 #include "editor/MenuValueBox.h"
 #include "editor/ModulatedCorvelKnob.h"
 #include "editor/PadXY.h"
 #include "editor/ParameterValueBox.h"
 #include "editor/SectionBypassButton.h"
+#include "editor/SectionContext.h"
 #include "editor/SettingsWindow.h"
 #include "editor/TextToggleButton.h"
 #include "editor/ToggleButton.h"
@@ -30,6 +32,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class TessaraAudioProcessor;
 class TessaraProcessorEditor;
@@ -167,13 +170,7 @@ public:
     };
 
     /** The controls of one LFO column. */
-    struct LfoColumnControls
-    {
-        tessaui::ToggleButton sync;
-        tessaui::SectionBypassButton power;
-        WaveformBox shape;
-        corvel::CorvelKnob rate, amount, phase;
-    };
+    using LfoColumnControls = LfoColumn::Controls;
 
     const juce::Array<corvel::CorvelKnob*>& getKnobList() const noexcept { return knobs; }
     const juce::Array<corvel::CorvelButton*>& getButtonList() const noexcept { return buttons; }
@@ -228,7 +225,7 @@ public:
     /** Every caption and section title, in the order they were made. */
     juce::Array<juce::Label*> getCaptionLabels();
 
-    const EditorSnapshot& getSnapshot() const noexcept { return snapshot; }
+    const EditorSnapshot& getSnapshot() const noexcept { return context.snapshot; }
     const juce::Image& getBackgroundImage() const noexcept { return background; }
     int getBackgroundVowelCount() const noexcept { return backgroundVowelCount; }
 
@@ -280,12 +277,6 @@ private:
     void setUpFormantSlider (int formant);
     void
     setUpPowerToggle (corvel::CorvelButton& button, int parameterIndex, juce::Rectangle<int> bounds, bool withImages);
-    void setUpShapeBox (WaveformBox& box,
-                        int column,
-                        juce::Rectangle<int> bounds,
-                        juce::Colour colour,
-                        const juce::StringArray& items,
-                        const juce::Array<float>& values);
     void restyleGroups();
     void placeLockBadges();
     void placeCaptions();
@@ -297,12 +288,8 @@ private:
 
     juce::AudioProcessorParameter& parameter (int index) const;
     int toggleParameterIndex (juce::Button* button) const;
-    int wavesParameterIndex (int column) const;
-    int snapshotWaveIndex (int column) const;
-    int snapshotShapeId (int column) const;
+    void addToggle (corvel::CorvelButton& button, int parameterIndex);
 
-    void takeSnapshot();
-    bool tryTakeSnapshot();
     juce::String getProcessorPresetPath();
     void refreshControlsFromParameters();
 
@@ -313,6 +300,7 @@ private:
     AboutWindow aboutWindow;
     SettingsWindow customVowelEditor;
     corvel::NotificationWindow notificationWindow;
+    SectionContext context;
 
     GraphicsAdjustmentEffect graphicsEffect;
 
@@ -337,7 +325,6 @@ private:
     corvel::CorvelButton makerButton, prevButton, nextButton, saveButton, deleteButton, randomizerButton;
     corvel::CorvelButton notificationsButton, optionsButton, bypassButton;
 
-    juce::Image knobStripA, knobStripB;
     juce::Array<corvel::CorvelKnob*> knobs;
 
     tessaui::ModulatedCorvelKnob emphasisKnob, driftKnob;
@@ -351,12 +338,12 @@ private:
     tessaui::TextToggleButton softClipButton;
     corvel::CorvelKnob widthKnob, gainKnob, mixKnob;
 
-    juce::Image powerOffImage, powerOnImage;
     juce::Array<corvel::CorvelButton*> buttons;
+    juce::Array<SectionToggle> toggles;
 
     PadXY pad;
     tessaui::MenuValueBox vowelMenu;
-    std::array<LfoColumnControls, 3> lfoColumns;
+    std::array<std::optional<LfoColumn>, 3> lfoColumns;
     std::array<corvel::ValueBox, 10> vowelSlotBoxes;
     std::array<int, 10> slotX {}, slotY {};
     std::array<double, 10> slotAngle {};
@@ -364,20 +351,15 @@ private:
     juce::OwnedArray<juce::Label> captions, sectionTitles;
     juce::Label emphasisCaption, driftCaption, polarityCaption, softClipCaption, genreCaption, vowelCaption;
 
-    // What the refresh last saw: the legacy rate bits, the Sync state of each column and
-    // the vowel count of the last full repaint.
-    int lastLegacyRateBits = -1;
-    std::array<int, 3> lastSyncState { -1, -1, -1 };
+    // The vowel count of the last full repaint.
     int lastRepaintVowelCount = -1;
 
     juce::Random randomGenerator;
     MakerLinks::Opener linkOpener { MakerLinks::openInDefaultBrowser };
-    GlobalSettings settings;
     corvel::PresetBrowser presetBrowser;
     corvel::PresetSaveWindow saveDialog;
 
     TessaraAudioProcessor& processor;
-    EditorSnapshot snapshot;
     TessaraProcessorEditor& editor;
     juce::OpenGLContext openGLContext;
 
