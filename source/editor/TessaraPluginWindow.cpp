@@ -454,7 +454,8 @@ void TessaraPluginWindow::randomizeControls()
             continue;
 
         const auto r = (double) randomGenerator.nextFloat();
-        const auto v = knob == &mixKnob ? std::floor (r * 50.0) / 100.0 + 0.5 : std::floor (r * 100.0) / 100.0;
+        const auto v =
+            knob == &master->getMixKnob() ? std::floor (r * 50.0) / 100.0 + 0.5 : std::floor (r * 100.0) / 100.0;
 
         // The slider keeps the value within its range and steps; a change is written at
         // once (before a refresh could put the old value back) and as one edit.
@@ -704,20 +705,7 @@ void TessaraPluginWindow::layoutControls()
     sizeBox.setTopLeftPosition (spreadBox.getRight() + 12, sizeBox.getY());
 
     // 20-23. The master section.
-    addToggle (softClipButton, P::softClip);
-    addAndMakeVisible (softClipButton);
-    softClipButton.setupToggle (&parameter (P::softClip), context.powerOffImage, context.powerOnImage, 1010, 458);
-    softClipButton.addListener (this);
-    softClipButton.setClickingTogglesState (true);
-    softClipButton.setTriggeredOnMouseDown (true);
-    softClipButton.setButtonText ("SOFT CLIP");
-    softClipButton.setAccentColour (red);
-    softClipButton.setBounds (1010, 458, 68, 22);
-    softClipButton.setBaseSize (softClipButton.getWidth() * 2, softClipButton.getHeight() * 2);
-
-    setUpKnob (widthKnob, P::stereoWidth, context.knobStripA, 792, 482, "Stereo Width");
-    setUpKnob (gainKnob, P::gain, context.knobStripA, 894, 482, "Gain");
-    setUpKnob (mixKnob, P::mix, context.knobStripA, 996, 482, "Mix");
+    master.emplace (context);
 
     // 24-41. The LFO columns.
     for (auto column : { vowelColumn, emphasisColumn, driftColumn })
@@ -753,10 +741,6 @@ void TessaraPluginWindow::layoutControls()
                               1 - fader.getKnobHeight() - 5 - corvel::CorvelKnob::editBubbleHeight);
     }
 
-    centreHorizontally (widthKnob, 824);
-    centreHorizontally (gainKnob, 926);
-    centreHorizontally (mixKnob, 1028);
-
     centreHorizontally (vowelMenu, emphasisKnob.getBounds().getCentreX() - 95);
 
     for (auto* button : buttons)
@@ -765,15 +749,17 @@ void TessaraPluginWindow::layoutControls()
     for (auto* box : { &polarityBox, &genreBox, &spreadBox, &sizeBox })
         box->setTextBoxMode (4, this);
 
-    for (auto* knob : { &widthKnob, &gainKnob, &mixKnob })
-        knob->setPopupOffset (0, -9);
-
     placeCaptions();
     showCentreControls();
 
     placeLockBadges();
 
-    // The columns have set up their own controls.
+    // The sections have set up their own controls.
+    knobs.addArray (master->getKnobs());
+
+    for (const auto& toggle : master->getToggles())
+        addToggle (*toggle.button, toggle.parameterIndex);
+
     for (auto& column : lfoColumns)
     {
         knobs.addArray (column->getKnobs());
@@ -810,8 +796,6 @@ void TessaraPluginWindow::placeLockBadges()
 
     vowelMenu.placeLockBadge (-5, -5);
 
-    softClipButton.placeLockBadge (-7, -7);
-
     for (auto& button : formantPowerButtons)
         button.placeLockBadge (1, 8); // left of the power symbol
 }
@@ -827,9 +811,7 @@ void TessaraPluginWindow::restyleGroups()
     };
 
     const Group groups[] { { { &smoothKnob, &driftRangeKnob }, 73, accentGold, false },
-                           { { &emphasisKnob, &driftKnob }, 67, accentBlue, false },
-                           { { &widthKnob }, 73, accentRed, true },
-                           { { &gainKnob, &mixKnob }, 73, accentRed, false } };
+                           { { &emphasisKnob, &driftKnob }, 67, accentBlue, false } };
 
     for (const auto& group : groups)
     {
@@ -911,11 +893,6 @@ void TessaraPluginWindow::placeCaptions()
         setUpCaption (addCaption (captions, text), text, { x0 + 20, 407, w + 10, 22 }, plain);
     }
 
-    setUpCaption (softClipCaption,
-                  "SOFT CLIP",
-                  { softClipButton.getX() - 5, softClipButton.getBottom() - 45, softClipButton.getWidth(), 16 },
-                  plain);
-
     setUpCaption (addCaption (captions, "SMOOTH"), "SMOOTH", knobRule (smoothKnob), plain);
     setUpCaption (addCaption (captions, "DRIFT RANGE"), "DRIFT RANGE", knobRule (driftRangeKnob), plain);
     setUpCaption (polarityCaption, "POLARITY", boxRule (polarityBox, 18), plain);
@@ -927,16 +904,14 @@ void TessaraPluginWindow::placeCaptions()
     setUpCaption (emphasisCaption, "EMPHASIS", knobRule (emphasisKnob), plain);
     setUpCaption (driftCaption, "DRIFT", knobRule (driftKnob), plain);
 
-    setUpCaption (addCaption (captions, "MIX"), "MIX", knobRule (mixKnob), plain);
-    setUpCaption (addCaption (captions, "GAIN"), "GAIN", knobRule (gainKnob), plain);
-    setUpCaption (addCaption (captions, "STEREO WIDTH"), "STEREO WIDTH", knobRule (widthKnob), plain);
+    for (auto* label : sectionTitles)
+        addAndMakeVisible (*label);
 
-    for (auto* label : getCaptionLabels())
-        addAndMakeVisible (*label); // the columns' captions are children already
+    for (auto* label : captions)
+        addAndMakeVisible (*label);
 
-    // The button carries its own words: a caption above it would stand under the drift
-    // LFO's shape box and name that.
-    softClipCaption.setVisible (false);
+    for (auto* label : { &polarityCaption, &genreCaption, &vowelCaption, &emphasisCaption, &driftCaption })
+        addAndMakeVisible (*label);
 }
 
 juce::Array<juce::Label*> TessaraPluginWindow::getCaptionLabels()
@@ -952,9 +927,10 @@ juce::Array<juce::Label*> TessaraPluginWindow::getCaptionLabels()
     for (auto* label : captions)
         labels.add (label);
 
-    for (auto* label :
-         { &softClipCaption, &polarityCaption, &genreCaption, &vowelCaption, &emphasisCaption, &driftCaption })
+    for (auto* label : { &polarityCaption, &genreCaption, &vowelCaption, &emphasisCaption, &driftCaption })
         labels.add (label);
+
+    labels.addArray (master->getCaptions());
 
     return labels;
 }

@@ -3,6 +3,7 @@
 #include "editor/AboutWindow.h"
 #include "editor/LfoColumn.h"
 #include "editor/MakerLinks.h"
+#include "editor/MasterSection.h"
 #include "editor/MenuValueBox.h"
 #include "editor/ModulatedCorvelKnob.h"
 #include "editor/PadXY.h"
@@ -189,7 +190,7 @@ public:
     }
     double getVowelSlotAngle (int slot) const noexcept { return slotAngle[(size_t) slot]; }
     tessaui::TextToggleButton& getEditButton() noexcept { return editButton; }
-    tessaui::TextToggleButton& getSoftClipButton() noexcept { return softClipButton; }
+    tessaui::TextToggleButton& getSoftClipButton() noexcept { return master->getSoftClipButton(); }
     tessaui::VerticalParameterSlider& getFormantSlider (int formant) noexcept
     {
         return formantSliders[(size_t) formant];
@@ -335,21 +336,20 @@ private:
     tessaui::ParameterValueBox genreBox;
     tessaui::TextToggleButton editButton;
     tessaui::ParameterValueBox spreadBox, sizeBox;
-    tessaui::TextToggleButton softClipButton;
-    corvel::CorvelKnob widthKnob, gainKnob, mixKnob;
 
     juce::Array<corvel::CorvelButton*> buttons;
     juce::Array<SectionToggle> toggles;
 
     PadXY pad;
     tessaui::MenuValueBox vowelMenu;
+    std::optional<MasterSection> master;
     std::array<std::optional<LfoColumn>, 3> lfoColumns;
     std::array<corvel::ValueBox, 10> vowelSlotBoxes;
     std::array<int, 10> slotX {}, slotY {};
     std::array<double, 10> slotAngle {};
 
     juce::OwnedArray<juce::Label> captions, sectionTitles;
-    juce::Label emphasisCaption, driftCaption, polarityCaption, softClipCaption, genreCaption, vowelCaption;
+    juce::Label emphasisCaption, driftCaption, polarityCaption, genreCaption, vowelCaption;
 
     // The vowel count of the last full repaint.
     int lastRepaintVowelCount = -1;
