@@ -26,12 +26,6 @@ juce::Image loadImage (const void* data, int size)
     return juce::ImageCache::getFromMemory (data, size);
 }
 
-/** The width of a text in a font, rounded up to whole pixels. */
-int textWidth (const juce::Font& font, const juce::String& text)
-{
-    return (int) std::ceil (font.getStringWidthFloat (text));
-}
-
 /** Moves a component so that its horizontal centre lies at x (x - width / 2). */
 void centreHorizontally (juce::Component& c, int x)
 {
@@ -89,9 +83,8 @@ TessaraPluginWindow::TessaraPluginWindow (TessaraAudioProcessor& p, TessaraProce
 
     addChildComponent (aboutWindow);
     aboutWindow.setBounds (getLocalBounds());
-    addChildComponent (customVowelEditor);
-    customVowelEditor.setBounds (getLocalBounds());
-    customVowelEditor.addActionListener (this);
+    addChildComponent (vowels->getCustomVowelEditor());
+    vowels->getCustomVowelEditor().setBounds (getLocalBounds());
     addChildComponent (presetBrowser);
     addChildComponent (saveDialog);
     addChildComponent (notificationWindow);
@@ -119,7 +112,6 @@ TessaraPluginWindow::~TessaraPluginWindow()
     vowelMenu.setLookAndFeel (nullptr);
 
     juce::PopupMenu::dismissAllActiveMenus();
-    customVowelEditor.removeActionListener (this);
 }
 
 //==============================================================================
@@ -469,7 +461,10 @@ void TessaraPluginWindow::randomizeControls()
             if (p != nullptr)
                 p->beginChangeGesture();
 
-            sliderValueChanged (knob);
+            if (knob->onValueChange != nullptr)
+                knob->onValueChange();
+            else
+                sliderValueChanged (knob);
 
             if (p != nullptr)
                 p->endChangeGesture();
@@ -548,28 +543,6 @@ void TessaraPluginWindow::setUpValueBox (tessaui::ParameterValueBox& box,
     box.resetInteractionState();
 }
 
-void TessaraPluginWindow::setUpFormantSlider (int formant)
-{
-    static constexpr int styleX[] { 57, 160, 262 };
-    static constexpr int boundsX[] { 23, 126, 228 };
-
-    auto& slider = formantSliders[(size_t) formant];
-    knobs.add (&slider);
-    addAndMakeVisible (slider);
-    slider.setTextBoxMode (0, nullptr);
-
-    auto style = corvel::CorvelKnobStyle::makePreset (52, juce::Colour (accentBlue), false);
-    slider.attachParameterWithStyle (&parameter (P::formant1Gain + formant),
-                                     style,
-                                     styleX[formant],
-                                     203,
-                                     52,
-                                     juce::Slider::LinearVertical);
-    slider.setBounds (boundsX[formant], 195, 92, 206);
-    slider.setAccentColour (juce::Colour (accentGold));
-    slider.setCaption ("Formant " + juce::String (formant + 1));
-}
-
 void TessaraPluginWindow::setUpPowerToggle (corvel::CorvelButton& button,
                                             int parameterIndex,
                                             juce::Rectangle<int> bounds,
@@ -629,9 +602,7 @@ void TessaraPluginWindow::layoutControls()
     // 2-6. The centre knobs and the formant section's knobs and boxes.
     setUpKnob (emphasisKnob, P::emphasis, context.knobStripB, 518, 482, "Emphasis");
     setUpKnob (driftKnob, P::driftAmount, context.knobStripB, 615, 482, "Drift");
-    setUpKnob (smoothKnob, P::smooth, context.knobStripA, 53, 89, "Smooth");
-    setUpKnob (driftRangeKnob, P::driftRange, context.knobStripA, 155, 89, "Drift Range");
-    setUpValueBox (polarityBox, P::driftPolarity, 58, 254, 115, 0.5, { "+", "-", juce::String::fromUTF8 ("\xc2\xb1") });
+    formants.emplace (context);
 
     // 7. The vowel-slot boxes round the pad.
     for (auto& box : vowelSlotBoxes)
@@ -660,49 +631,8 @@ void TessaraPluginWindow::layoutControls()
     vowelMenu.refreshLookAndFeel();
 
     // 9-19. The vowel section.
-    setUpValueBox (vowelAmountBox,
-                   P::vowelAmount,
-                   72,
-                   42,
-                   487,
-                   0.125,
-                   { "2", "3", "4", "5", "6", "7", "8", "9", "10" });
-    vowelAmountBox.setCaption ("Amount");
-
-    for (int f = 0; f < 3; ++f)
-        setUpFormantSlider (f);
-
-    static constexpr int powerX[] { 35, 137, 240 };
-
-    for (int f = 0; f < 3; ++f)
-    {
-        auto& button = formantPowerButtons[(size_t) f];
-        setUpPowerToggle (button, P::formant1Power + f, { powerX[f], 409, 47, 29 }, true);
-        button.setAccentColour (gold);
-    }
-
-    setUpValueBox (genreBox, P::genre, 82, 138, 487, 0.34, { "Male", "Female", "Child", "Custom" });
-
-    addAndMakeVisible (editButton);
-    editButton.addListener (this);
-    editButton.setTriggeredOnMouseDown (true);
-    editButton.setButtonText ("EDIT");
-    editButton.setAccentColour (purple);
-    editButton.setShowGearGlyph();
-
-    genreBox.setBounds (132, 487, 82, 24);
-    vowelAmountBox.setBounds (genreBox.getX() - 106, 487, 82, 24);
-    editButton.setBounds (genreBox.getX() + 106, 487, 82, 24);
-    editButton.setBaseSize (editButton.getWidth() * 2, editButton.getHeight() * 2);
-
-    setUpValueBox (spreadBox, P::vowelSpread, 82, 89, 539, 0.005, {});
-    spreadBox.setDragStep (0.01);
-    setUpValueBox (sizeBox, P::vowelSize, 82, 183, 539, 0.005, {});
-    sizeBox.setDragStep (0.01);
-
-    // Spread and Size make a pair centred on x 173, 12 pixels apart.
-    spreadBox.setTopLeftPosition (173 - (sizeBox.getWidth() + 12 + spreadBox.getWidth()) / 2, spreadBox.getY());
-    sizeBox.setTopLeftPosition (spreadBox.getRight() + 12, sizeBox.getY());
+    vowels.emplace (context);
+    vowels->onVowelsChanged = [this] { refreshVowelMenu (true); };
 
     // 20-23. The master section.
     master.emplace (context);
@@ -723,31 +653,10 @@ void TessaraPluginWindow::layoutControls()
 
     restyleGroups();
 
-    centreHorizontally (smoothKnob, 71);
-    centreHorizontally (driftRangeKnob, 173);
-    centreHorizontally (polarityBox, 275);
-
-    static constexpr int grooveCentres[] { 71, 173, 275 };
-
-    for (int f = 0; f < 3; ++f)
-    {
-        auto& fader = formantSliders[(size_t) f];
-        fader.setGrooveCentreX (grooveCentres[f]);
-
-        // The kit places a knob's value bubble and value field under the knob's own size
-        // (the style's 52 pixels), not under the fader's full height: the offset puts both
-        // on the groove, ending just above the fader's top.
-        fader.setPopupOffset (grooveCentres[f] - (fader.getX() + fader.getKnobWidth() / 2),
-                              1 - fader.getKnobHeight() - 5 - corvel::CorvelKnob::editBubbleHeight);
-    }
-
     centreHorizontally (vowelMenu, emphasisKnob.getBounds().getCentreX() - 95);
 
     for (auto* button : buttons)
         button->addListeners (this, this);
-
-    for (auto* box : { &polarityBox, &genreBox, &spreadBox, &sizeBox })
-        box->setTextBoxMode (4, this);
 
     placeCaptions();
     showCentreControls();
@@ -755,7 +664,12 @@ void TessaraPluginWindow::layoutControls()
     placeLockBadges();
 
     // The sections have set up their own controls.
+    knobs.addArray (formants->getKnobs());
+    knobs.addArray (vowels->getKnobs());
     knobs.addArray (master->getKnobs());
+
+    for (const auto& toggle : formants->getToggles())
+        addToggle (*toggle.button, toggle.parameterIndex);
 
     for (const auto& toggle : master->getToggles())
         addToggle (*toggle.button, toggle.parameterIndex);
@@ -786,18 +700,8 @@ void TessaraPluginWindow::placeLockBadges()
     for (auto* knob : knobs)
         knob->placeLockBadge (2, 2);
 
-    // Right of the decibel scale.
-    for (auto& slider : formantSliders)
-        slider.placeLockBadge (12, 2);
-
     // On the box's corner, off the step arrows.
-    for (auto* box : { &polarityBox, &vowelAmountBox, &genreBox, &spreadBox, &sizeBox })
-        box->placeLockBadge (-5, -5);
-
     vowelMenu.placeLockBadge (-5, -5);
-
-    for (auto& button : formantPowerButtons)
-        button.placeLockBadge (1, 8); // left of the power symbol
 }
 
 void TessaraPluginWindow::restyleGroups()
@@ -810,8 +714,7 @@ void TessaraPluginWindow::restyleGroups()
         bool bipolar;
     };
 
-    const Group groups[] { { { &smoothKnob, &driftRangeKnob }, 73, accentGold, false },
-                           { { &emphasisKnob, &driftKnob }, 67, accentBlue, false } };
+    const Group groups[] { { { &emphasisKnob, &driftKnob }, 67, accentBlue, false } };
 
     for (const auto& group : groups)
     {
@@ -880,27 +783,7 @@ void TessaraPluginWindow::placeCaptions()
         label.setColour (juce::Label::textColourId, sectionTitleColour);
     }
 
-    // Formant titles: the power button and the title centred together under each fader.
-    static constexpr int formantCentres[] { 71, 173, 275 };
-
-    for (int f = 0; f < 3; ++f)
-    {
-        const auto text = "FORMANT " + juce::String (f + 1);
-        const auto w = textWidth (plain, text);
-        const auto x0 = formantCentres[f] - (w + 30) / 2;
-        auto& button = formantPowerButtons[(size_t) f];
-        button.setTopLeftPosition (x0 + 10 - button.getWidth() / 2, 409);
-        setUpCaption (addCaption (captions, text), text, { x0 + 20, 407, w + 10, 22 }, plain);
-    }
-
-    setUpCaption (addCaption (captions, "SMOOTH"), "SMOOTH", knobRule (smoothKnob), plain);
-    setUpCaption (addCaption (captions, "DRIFT RANGE"), "DRIFT RANGE", knobRule (driftRangeKnob), plain);
-    setUpCaption (polarityCaption, "POLARITY", boxRule (polarityBox, 18), plain);
-    setUpCaption (genreCaption, "GENRE", boxRule (genreBox, 18), plain);
-    setUpCaption (addCaption (captions, "AMOUNT"), "AMOUNT", boxRule (vowelAmountBox, 18), plain);
     setUpCaption (vowelCaption, "VOWEL", boxRule (vowelMenu, 18), plain);
-    setUpCaption (addCaption (captions, "SPREAD"), "SPREAD", boxRule (spreadBox, 16), plain);
-    setUpCaption (addCaption (captions, "SIZE"), "SIZE", boxRule (sizeBox, 16), plain);
     setUpCaption (emphasisCaption, "EMPHASIS", knobRule (emphasisKnob), plain);
     setUpCaption (driftCaption, "DRIFT", knobRule (driftKnob), plain);
 
@@ -910,7 +793,7 @@ void TessaraPluginWindow::placeCaptions()
     for (auto* label : captions)
         addAndMakeVisible (*label);
 
-    for (auto* label : { &polarityCaption, &genreCaption, &vowelCaption, &emphasisCaption, &driftCaption })
+    for (auto* label : { &vowelCaption, &emphasisCaption, &driftCaption })
         addAndMakeVisible (*label);
 }
 
@@ -927,7 +810,10 @@ juce::Array<juce::Label*> TessaraPluginWindow::getCaptionLabels()
     for (auto* label : captions)
         labels.add (label);
 
-    for (auto* label : { &polarityCaption, &genreCaption, &vowelCaption, &emphasisCaption, &driftCaption })
+    labels.addArray (formants->getCaptions());
+    labels.addArray (vowels->getCaptions());
+
+    for (auto* label : { &vowelCaption, &emphasisCaption, &driftCaption })
         labels.add (label);
 
     labels.addArray (master->getCaptions());
@@ -1085,9 +971,6 @@ void TessaraPluginWindow::sliderValueChanged (juce::Slider* slider)
         return;
 
     plainWrite (*knob->getParameter(), (float) slider->getValue());
-
-    if (knob == &genreBox)
-        refreshVowelMenu (true);
 }
 
 void TessaraPluginWindow::sliderDragStarted (juce::Slider* slider)
@@ -1107,13 +990,6 @@ void TessaraPluginWindow::buttonClicked (juce::Button* button)
     if (const auto index = toggleParameterIndex (button); index >= 0)
     {
         gestureWrite (parameter (index), button->getToggleState() ? 1.0f : 0.0f);
-    }
-    else if (button == &editButton)
-    {
-        // The voice becomes Custom only when the editor's OK stores the vowels.
-        context.takeSnapshot();
-        customVowelEditor.fillFrom (context.snapshot.customVowelNames, context.snapshot.customFormants);
-        customVowelEditor.setVisible (true);
     }
 }
 
@@ -1184,22 +1060,6 @@ void TessaraPluginWindow::actionListenerCallback (const juce::String& message)
             column->getControls().shape.setLocked (lock);
 
         rebuildParameterLockList();
-    }
-    else if (message == "SettingsUpdated")
-    {
-        {
-            const juce::ScopedLock sl (processor.getCallbackLock());
-
-            for (int vowel = 0; vowel < TessaraAudioProcessor::numVowels; ++vowel)
-                processor.setCustomVowel (vowel,
-                                          customVowelEditor.getVowelName (vowel),
-                                          customVowelEditor.getFormantsHz (vowel));
-        }
-
-        // OK in the editor that EDIT opened: the Custom voice plays the vowels just stored.
-        gestureWrite (parameter (P::genre), 1.0f);
-        refreshVowelMenu (true);
-        customVowelEditor.setVisible (false);
     }
 }
 
@@ -1356,20 +1216,13 @@ void TessaraPluginWindow::refresh()
     const auto vowelSetupChanged = context.tryTakeSnapshot();
     refreshControlsFromParameters();
 
-    polarityCaption.setText ("POLARITY", juce::dontSendNotification);
-    genreCaption.setText ("GENRE", juce::dontSendNotification);
+    formants->refresh (context.snapshot);
+    vowels->refresh (context.snapshot);
 
     if (vowelSetupChanged || vowelMenu.getNumItems() != context.snapshot.vowelCount)
         refreshVowelMenu (false);
 
     vowelMenu.setSelectedIndex (processor.getDisplayedVowel(), false);
-
-    for (int f = 0; f < 3; ++f)
-    {
-        const auto on = parameter (P::formant1Power + f).getValue() > 0.5f;
-        formantPowerButtons[(size_t) f].setToggleState (on, juce::dontSendNotification);
-        formantSliders[(size_t) f].setDimmed (! on);
-    }
 
     for (auto column : { emphasisColumn, driftColumn, vowelColumn })
         lfoColumns[(size_t) column]->refresh (context.snapshot);

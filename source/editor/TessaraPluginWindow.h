@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/AboutWindow.h"
+#include "editor/FormantSection.h"
 #include "editor/LfoColumn.h"
 #include "editor/MakerLinks.h"
 #include "editor/MasterSection.h"
@@ -14,6 +15,7 @@
 #include "editor/TextToggleButton.h"
 #include "editor/ToggleButton.h"
 #include "editor/VerticalParameterSlider.h"
+#include "editor/VowelSection.h"
 #include "editor/WaveformBox.h"
 #include "engine/EditorSnapshot.h"
 #include "presets/ComboboxSubmenu.h"
@@ -189,15 +191,12 @@ public:
         return { slotX[(size_t) slot], slotY[(size_t) slot] };
     }
     double getVowelSlotAngle (int slot) const noexcept { return slotAngle[(size_t) slot]; }
-    tessaui::TextToggleButton& getEditButton() noexcept { return editButton; }
+    tessaui::TextToggleButton& getEditButton() noexcept { return vowels->getEditButton(); }
     tessaui::TextToggleButton& getSoftClipButton() noexcept { return master->getSoftClipButton(); }
-    tessaui::VerticalParameterSlider& getFormantSlider (int formant) noexcept
-    {
-        return formantSliders[(size_t) formant];
-    }
+    tessaui::VerticalParameterSlider& getFormantSlider (int formant) noexcept { return formants->getFader (formant); }
     tessaui::ModulatedCorvelKnob& getEmphasisKnob() noexcept { return emphasisKnob; }
     tessaui::ModulatedCorvelKnob& getDriftKnob() noexcept { return driftKnob; }
-    SettingsWindow& getCustomVowelEditor() noexcept { return customVowelEditor; }
+    SettingsWindow& getCustomVowelEditor() noexcept { return vowels->getCustomVowelEditor(); }
     AboutWindow& getAboutWindow() noexcept { return aboutWindow; }
     corvel::NotificationWindow& getNotificationWindow() noexcept { return notificationWindow; }
     corvel::CorvelTopNotificationAmount& getUnreadBadge() noexcept { return unreadBadge; }
@@ -275,7 +274,6 @@ private:
                         int y,
                         double interval,
                         const juce::StringArray& texts);
-    void setUpFormantSlider (int formant);
     void
     setUpPowerToggle (corvel::CorvelButton& button, int parameterIndex, juce::Rectangle<int> bounds, bool withImages);
     void restyleGroups();
@@ -299,7 +297,6 @@ private:
 
     //==============================================================================
     AboutWindow aboutWindow;
-    SettingsWindow customVowelEditor;
     corvel::NotificationWindow notificationWindow;
     SectionContext context;
 
@@ -329,19 +326,14 @@ private:
     juce::Array<corvel::CorvelKnob*> knobs;
 
     tessaui::ModulatedCorvelKnob emphasisKnob, driftKnob;
-    corvel::CorvelKnob smoothKnob, driftRangeKnob;
-    tessaui::ParameterValueBox polarityBox, vowelAmountBox;
-    std::array<tessaui::VerticalParameterSlider, 3> formantSliders;
-    std::array<tessaui::SectionBypassButton, 3> formantPowerButtons;
-    tessaui::ParameterValueBox genreBox;
-    tessaui::TextToggleButton editButton;
-    tessaui::ParameterValueBox spreadBox, sizeBox;
 
     juce::Array<corvel::CorvelButton*> buttons;
     juce::Array<SectionToggle> toggles;
 
     PadXY pad;
     tessaui::MenuValueBox vowelMenu;
+    std::optional<FormantSection> formants;
+    std::optional<VowelSection> vowels;
     std::optional<MasterSection> master;
     std::array<std::optional<LfoColumn>, 3> lfoColumns;
     std::array<corvel::ValueBox, 10> vowelSlotBoxes;
@@ -349,7 +341,7 @@ private:
     std::array<double, 10> slotAngle {};
 
     juce::OwnedArray<juce::Label> captions, sectionTitles;
-    juce::Label emphasisCaption, driftCaption, polarityCaption, genreCaption, vowelCaption;
+    juce::Label emphasisCaption, driftCaption, vowelCaption;
 
     // The vowel count of the last full repaint.
     int lastRepaintVowelCount = -1;
