@@ -3,10 +3,12 @@
 // a fresh temporary folder so no benchmark touches real user data (nor, with
 // notifications off there, the network).
 //
-// After the usual report it prints a summary: for every benchmark that reports the
-// counter "audioSeconds" (seconds of audio one iteration processes) its real-time factor,
-// and for every benchmark named "Group/Case" its time relative to "Group/Baseline". With
-// --benchmark_repetitions the fastest repetition of each benchmark counts.
+// After the usual report it prints a summary: for every benchmark its median time per
+// iteration (CPU time of its thread, or wall-clock time where it uses real time) over the
+// repetitions (--benchmark_repetitions; the run itself without them),
+// for every benchmark that reports the counter "audioSeconds" (seconds of audio one
+// iteration processes) its real-time factor, and for every benchmark named "Group/Case"
+// its median relative to the median of "Group/Baseline".
 
 #include "services/GlobalSettings.h"
 #include "services/ProductInfo.h"
@@ -23,13 +25,6 @@
 
 namespace
 {
-struct Result
-{
-    std::string name;
-    double secondsPerIteration = 0.0;
-    double audioSeconds = 0.0;
-};
-
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -37,25 +32,35 @@ public:
     {
         for (const auto& run : runs)
         {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
+            if (run.error_occurred || run.iterations == 0)
                 continue;
 
-            Result result;
-            result.name = run.run_name.function_name;
-            result.secondsPerIteration = run.real_accumulated_time / static_cast<double> (run.iterations);
+            const auto isMedian = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+
+            if (run.run_type != Run::RT_Iteration && ! isMedian)
+                continue;
+
+            auto& result = find (run.run_name.function_name);
 
             if (const auto counter = run.counters.find ("audioSeconds"); counter != run.counters.end())
                 result.audioSeconds = counter->second.value;
 
-            // With repetitions, the fastest run counts: it is the one least disturbed.
-            const auto same = std::find_if (results.begin(),
-                                            results.end(),
-                                            [&result] (const Result& r) { return r.name == result.name; });
+            // The CPU time of the benchmark's thread, so that what other processes on the
+            // machine take is not counted; wall-clock time for benchmarks that ask for it
+            // (their work runs on other threads).
+            const auto usesRealTime = ! run.run_name.time_type.empty();
+            const auto seconds = (usesRealTime ? run.real_accumulated_time : run.cpu_accumulated_time)
+                                 / static_cast<double> (run.iterations);
 
-            if (same == results.end())
-                results.push_back (result);
-            else if (result.secondsPerIteration < same->secondsPerIteration)
-                *same = result;
+            if (run.run_type == Run::RT_Iteration)
+            {
+                result.repetitions.push_back (seconds);
+            }
+            else
+            {
+                result.reportedMedian = seconds;
+                result.reportedRuns = static_cast<int> (run.repetitions);
+            }
         }
 
         ConsoleReporter::ReportRuns (runs);
@@ -68,21 +73,37 @@ public:
         for (const auto& r : results)
             if (const auto slash = r.name.find ('/');
                 slash != std::string::npos && r.name.substr (slash + 1) == "Baseline")
-                baselines[r.name.substr (0, slash)] = r.secondsPerIteration;
+                baselines[r.name.substr (0, slash)] = r.median();
 
-        std::printf ("\n%-40s %16s %16s\n", "Summary", "real-time factor", "x baseline");
+#ifdef TESSARA_BENCHMARK_BUILD_TYPE
+        if (std::string (TESSARA_BENCHMARK_BUILD_TYPE) != "Release")
+            std::printf ("\nNote: built as %s, not with the shipped Release flags; the figures are not the "
+                         "plug-in's.\n",
+                         TESSARA_BENCHMARK_BUILD_TYPE);
+#endif
 
-        for (const auto& r : results)
+        std::printf ("\n%-44s %8s %16s %16s %12s\n",
+                     "Summary (medians)",
+                     "runs",
+                     "us / iteration",
+                     "real-time factor",
+                     "x baseline");
+
+        // By name, whatever order interleaved repetitions ran in.
+        auto sorted = results;
+        std::sort (sorted.begin(), sorted.end(), [] (const Result& a, const Result& b) { return a.name < b.name; });
+
+        for (const auto& r : sorted)
         {
-            const auto group = r.name.substr (0, r.name.find ('/'));
+            const auto median = r.median();
 
-            if (r.audioSeconds <= 0.0 && baselines.count (group) == 0)
+            if (! (median > 0.0))
                 continue;
 
-            std::printf ("%-40s", r.name.c_str());
+            std::printf ("%-44s %8d %16.3f", r.name.c_str(), r.runs(), median * 1.0e6);
 
-            if (r.audioSeconds > 0.0 && r.secondsPerIteration > 0.0)
-                std::printf (" %16.1f", r.audioSeconds / r.secondsPerIteration);
+            if (r.audioSeconds > 0.0)
+                std::printf (" %16.1f", r.audioSeconds / median);
             else
                 std::printf (" %16s", "-");
 
@@ -91,15 +112,47 @@ public:
                 slash != std::string::npos ? baselines.find (r.name.substr (0, slash)) : baselines.end();
 
             if (baseline != baselines.end() && baseline->second > 0.0)
-                std::printf (" %16.2f", r.secondsPerIteration / baseline->second);
+                std::printf (" %12.2f", median / baseline->second);
             else
-                std::printf (" %16s", "-");
+                std::printf (" %12s", "-");
 
             std::printf ("\n");
         }
     }
 
 private:
+    struct Result
+    {
+        std::string name;
+        std::vector<double> repetitions; // seconds per iteration, one per repetition
+        double reportedMedian = 0.0; // the median the library computed, when it shows only that
+        int reportedRuns = 0;
+        double audioSeconds = 0.0;
+
+        double median() const
+        {
+            if (repetitions.empty())
+                return reportedMedian;
+
+            auto sorted = repetitions;
+            std::sort (sorted.begin(), sorted.end());
+            const auto n = sorted.size();
+            return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) * 0.5;
+        }
+
+        int runs() const { return repetitions.empty() ? reportedRuns : static_cast<int> (repetitions.size()); }
+    };
+
+    Result& find (const std::string& name)
+    {
+        for (auto& r : results)
+            if (r.name == name)
+                return r;
+
+        results.push_back ({ name, {}, 0.0, 0, 0.0 });
+        return results.back();
+    }
+
     std::vector<Result> results;
 };
 } // namespace

@@ -5,6 +5,15 @@ add_library (tessara_compile_options INTERFACE)
 target_compile_options (tessara_compile_options INTERFACE
     -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wno-missing-field-initializers)
 
+# The engine's AVX2 paths hold eight-float and four-double vectors in functions that are all
+# inlined into the AVX2 entry points: no such vector crosses a call, so the compilers' notes
+# on how one would be passed do not apply.
+set_source_files_properties (
+    "${CMAKE_SOURCE_DIR}/source/engine/FormantBankControl.cpp"
+    "${CMAKE_SOURCE_DIR}/source/engine/FormantBankKernel.cpp"
+    "${CMAKE_SOURCE_DIR}/source/engine/SoftClip.cpp"
+    PROPERTIES COMPILE_OPTIONS -Wno-psabi)
+
 if (TESSARA_SANITIZER STREQUAL "address")
     set (tessara_sanitizer_flags -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 elseif (TESSARA_SANITIZER STREQUAL "thread")

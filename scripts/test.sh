@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds and runs every test configuration:
-#   1. the tests, the host test, a short benchmark run and the plug-in validator
-#      pluginval at its strictest on the VST3 (RelWithDebInfo);
-#   2. the tests with AddressSanitizer and UndefinedBehaviorSanitizer (Debug);
-#   3. the threading tests with ThreadSanitizer;
-#   4. the libFuzzer targets for a bounded time (clang).
-# TESSARA_TEST_CONFIGS picks configurations (default "main asan tsan fuzz"); TESSARA_JOBS
+#   1. the tests, the host test and the plug-in validator pluginval at its strictest on
+#      the VST3 (RelWithDebInfo);
+#   2. the benchmarks, built with the plug-in's shipped Release flags: medians over
+#      interleaved repetitions, each against its baseline;
+#   3. the tests with AddressSanitizer and UndefinedBehaviorSanitizer (Debug);
+#   4. the threading tests with ThreadSanitizer;
+#   5. the libFuzzer targets for a bounded time (clang).
+# TESSARA_TEST_CONFIGS picks configurations (default "main bench asan tsan fuzz"); TESSARA_JOBS
 # limits parallel build and test jobs (default: all cores). pluginval is built from the
 # shared tools folder that holds its sources and build-pluginval.sh: TESSARA_PLUGINVAL_TOOLS,
 # else ../shared/tools beside the checkout, else /work/shared/tools; without one the main
@@ -14,7 +16,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 builds="${TESSARA_BUILD_ROOT:-$root/build}"
-configs="${TESSARA_TEST_CONFIGS:-main asan tsan fuzz}"
+configs="${TESSARA_TEST_CONFIGS:-main bench asan tsan fuzz}"
 jobs="${TESSARA_JOBS:-$(nproc)}"
 fuzz_seconds="${TESSARA_FUZZ_SECONDS:-60}"
 
@@ -105,11 +107,25 @@ for config in $configs; do
                 -DTESSARA_BUILD_TESTS=ON -DTESSARA_BUILD_BENCHMARKS=ON
             pluginval="$(build_pluginval)"
             run_ctest "$builds/ci-main"
-            if [ -x "$builds/ci-main/tessara_benchmarks" ]; then
-                "$root/scripts/with-display.sh" "$builds/ci-main/tessara_benchmarks" --benchmark_min_time=0.05
-            fi
             echo "--- pluginval"
             run_pluginval "$pluginval" "$builds/ci-main/Tessara_artefacts/RelWithDebInfo/VST3/Tessara.vst3"
+            ;;
+        bench)
+            cmake -S "$root" -B "$builds/ci-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+                -DTESSARA_BUILD_BENCHMARKS=ON -DTESSARA_BUILD_PLUGIN_FORMATS=OFF >/dev/null
+            cmake --build "$builds/ci-bench" --parallel "$jobs" --target tessara_benchmarks
+            bench="$builds/ci-bench/tessara_benchmarks"
+            # One core, so that every repetition runs on the same one.
+            pin=()
+            if command -v taskset >/dev/null; then
+                pin=(taskset -c "$(($(nproc) - 1))")
+            fi
+            # The audio engine: medians of interleaved repetitions, against the floor.
+            "$root/scripts/with-display.sh" "${pin[@]}" "$bench" --benchmark_filter='^ProcessBlock' \
+                --benchmark_repetitions=15 --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true \
+                --benchmark_display_aggregates_only=true
+            "$root/scripts/with-display.sh" "${pin[@]}" "$bench" --benchmark_filter='-^ProcessBlock' \
+                --benchmark_min_time=0.05
             ;;
         asan)
             configure_and_build "$builds/ci-asan" -DCMAKE_BUILD_TYPE=Debug -DTESSARA_BUILD_TESTS=ON \

@@ -133,6 +133,7 @@ LfoColumn::LfoColumn (SectionContext& c, ParameterIndex::LfoColumn column)
     // The shape box shows its LFO's shape and phase.
     shape.setPhase (context.parameter (parameters.phase).getValue());
     shape.setShape (snapshot.*design.shapeId);
+    showVowelSequence (snapshot);
 
     updateRateStep();
 
@@ -195,6 +196,7 @@ void LfoColumn::refresh (const EditorSnapshot& snapshot)
     shape.setSelectedIndex (snapshot.*design.waveIndex, false);
     shape.setPhase (context.parameter (parameters.phase).getValue());
     shape.setShape (snapshot.*design.shapeId);
+    showVowelSequence (snapshot);
 
     sync.setToggleState (context.parameter (parameters.sync).getValue() > 0.5f, juce::dontSendNotification);
     power.setToggleState (context.parameter (parameters.power).getValue() > 0.5f, juce::dontSendNotification);
@@ -207,6 +209,13 @@ void LfoColumn::refresh (const EditorSnapshot& snapshot)
 
     if ((sync.getToggleState() ? 1 : 0) != lastSyncState)
         updateRateStep();
+}
+
+void LfoColumn::showVowelSequence (const EditorSnapshot& snapshot)
+{
+    // The vowel column's orbit starts on the vowel its sequence starts on.
+    if (lfo == ParameterIndex::LfoColumn::vowel)
+        controls.shape.setVowelSequence (snapshot.vowelCount, context.parameter (parameters.amount).getValue());
 }
 
 void LfoColumn::updateRateStep()

@@ -51,6 +51,7 @@ private:
     static const Design& designOf (ParameterIndex::LfoColumn lfo);
 
     void placeTitleAndCaptions();
+    void showVowelSequence (const EditorSnapshot& snapshot);
 
     SectionContext& context;
     const ParameterIndex::LfoColumn lfo;

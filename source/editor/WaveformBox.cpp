@@ -57,20 +57,53 @@ void WaveformBox::setPhase (float newPhase)
     repaint();
 }
 
+void WaveformBox::setVowelSequence (int newVowelCount, float amount)
+{
+    const auto count = juce::jlimit (2, 10, newVowelCount);
+
+    if (showsVowelSequence && count == vowelCount && amount == vowelAmount)
+        return;
+
+    showsVowelSequence = true;
+    vowelCount = count;
+    vowelAmount = amount;
+    repaint();
+}
+
+float WaveformBox::cycleStart() const noexcept
+{
+    // The LFO's table has 1024 points a cycle, and the whole Phase range moves the start
+    // by 255 of them, whole points only.
+    return (float) (int) (juce::jlimit (0.0f, 1.0f, phase) * 255.0f) / 1024.0f;
+}
+
+int WaveformBox::firstVowel() const noexcept
+{
+    // The phase picks the vowel the sequence's span begins on and Amount how far round it
+    // reaches; the clockwise modes start at the bottom of the span, the inverse ones at its top.
+    const auto last = (float) (vowelCount - 1);
+    const auto offset = (int) (last * juce::jlimit (0.0f, 1.0f, phase));
+    const auto top = (int) (last * juce::jlimit (0.0f, 1.0f, vowelAmount));
+    const auto inverse = shape == 11 || shape == 13;
+    return (offset + (inverse ? top : 0)) % vowelCount;
+}
+
 float WaveformBox::waveValue (int shapeId, float t)
 {
+    const auto cycle = t - std::floor (t);
+
     switch (shapeId)
     {
         case 0:
-            return std::sin (juce::MathConstants<float>::twoPi * t);
-        case 1:
-            return 1.0f - 4.0f * std::abs (t - 0.5f);
-        case 2: // "Ramp Up": the engine's LFO rises through the cycle
-            return 2.0f * t - 1.0f;
-        case 4:
-            return randomSteps (shapeId)[(size_t) juce::jmin ((int) (7.0f * t), 6)];
+            return std::sin (juce::MathConstants<float>::twoPi * cycle);
+        case 1: // from the middle up to its peak a quarter cycle in, its trough at three quarters
+            return 1.0f - 4.0f * std::abs (std::fmod (cycle + 0.25f, 1.0f) - 0.5f);
+        case 2: // "Ramp Up"
+            return 2.0f * cycle - 1.0f;
+        case 4: // a new level at the start and in the middle of each cycle
+            return randomSteps (shapeId)[(size_t) juce::jlimit (0, 6, (int) (2.0f * t))];
         case 7: // "Ramp Down"
-            return 1.0f - 2.0f * t;
+            return 1.0f - 2.0f * cycle;
         default:
             return 0.0f;
     }
@@ -113,7 +146,7 @@ void WaveformBox::paint (juce::Graphics& g)
     if (shape == 3)
     {
         joint = juce::PathStrokeType::mitered;
-        const auto q = std::fmod (phase + 1.0f, 1.0f);
+        const auto q = cycleStart();
         auto level = q >= 0.5f ? -1.0f : 1.0f;
         wave.startNewSubPath (areaX, yFor (level));
 
@@ -130,13 +163,17 @@ void WaveformBox::paint (juce::Graphics& g)
     }
     else
     {
+        // The vowel sequencer takes a random step at every step of its own, wherever its phase
+        // stands; the LFO draws the cycle from where it starts it.
+        const auto sequencerSteps = shape == 4 && showsVowelSequence;
         const auto steps = randomSteps (shape);
+        const auto start = cycleStart();
 
         for (int i = 0; i < 96; ++i)
         {
             const auto f = (float) i / 95.0f;
-            const auto t = std::fmod (f + phase + 1.0f, 1.0f);
-            const auto v = shape == 4 ? steps[(size_t) juce::jmin ((int) (7.0f * t), 6)] : waveValue (shape, t);
+            const auto v =
+                sequencerSteps ? steps[(size_t) juce::jmin ((int) (7.0f * f), 6)] : waveValue (shape, start + f);
             const juce::Point<float> point (iw * f + areaX, yFor (v));
 
             if (i == 0)
@@ -157,7 +194,11 @@ void WaveformBox::drawOrbitGlyph (juce::Graphics& g, juce::Rectangle<float> area
     const auto cx = area.getCentreX();
     const auto cy = area.getCentreY();
     const auto d = shape == 10 || shape == 12 ? 1.0f : -1.0f;
-    const auto base = phase * juce::MathConstants<float>::twoPi - (d > 0.0f ? 2.02f : 1.12f);
+
+    // The orbit's tail starts at the first vowel's place on the pad's circle (vowel 0 at the
+    // top, the rest clockwise), and it turns the way the sequence moves.
+    const auto first = juce::MathConstants<float>::twoPi * (float) firstVowel() / (float) vowelCount;
+    const auto base = first - (d > 0.0f ? 2.02f : 1.12f);
 
     const auto onCircle = [cx, cy] (float angle, float radius)
     { return juce::Point<float> (std::cos (angle) * radius + cx, std::sin (angle) * radius + cy); };

@@ -154,7 +154,7 @@ FloatParameter::FloatParameter (float defaultVal,
 
 float FloatParameter::getValue() const
 {
-    return value.load (std::memory_order_relaxed);
+    return getCurrentValue();
 }
 
 void FloatParameter::setValue (float newValue)

@@ -26,6 +26,9 @@ public:
     juce::String getText (float value, int maximumStringLength) const override;
     float getValueForText (const juce::String& text) const override;
 
+    /** getValue, without a virtual call (the audio thread reads parameters on every block). */
+    float getCurrentValue() const noexcept { return value.load (std::memory_order_relaxed); }
+
     /** The parameter's index, 0 to 38. */
     int getIndex() const noexcept { return index; }
 

@@ -8,17 +8,54 @@
 namespace
 {
 using simd::Doubles;
+using simd::Doubles4;
 using simd::Floats;
 using simd::Ints;
-using Longs = decltype (Doubles {} < Doubles {}); // the masks of double comparisons
 
 constexpr double pi = 3.141592653589793238;
 constexpr Floats zeros {};
 constexpr Floats ones { 1.0f, 1.0f, 1.0f, 1.0f };
 
-Doubles select (Longs mask, Doubles whenSet, Doubles otherwise) noexcept
+/** Four float lanes as vectors of doubles D: two pairs, or one of four (AVX2). */
+template <typename D>
+struct DoubleLanes
 {
-    return (Doubles) (((Longs) whenSet & mask) | ((Longs) otherwise & ~mask));
+    static constexpr int count = (int) (4 * sizeof (double) / sizeof (D));
+    D v[count];
+
+    [[gnu::always_inline]] explicit DoubleLanes (Floats f) noexcept
+    {
+        if constexpr (count == 2)
+        {
+            v[0] = simd::lowHalf (f);
+            v[1] = simd::highHalf (f);
+        }
+        else
+        {
+            simd::toDoubles4 (f, v[0]);
+        }
+    }
+
+    [[gnu::always_inline]] Floats toFloats() const noexcept
+    {
+        if constexpr (count == 2)
+            return simd::toFloats (v[0], v[1]);
+        else
+            return __builtin_convertvector(v[0], Floats);
+    }
+};
+
+template <typename D>
+using MaskOf = decltype (D {} < D {});
+
+/** Vectors of four doubles come with the AVX2 path, and with it eight-float vectors. */
+template <typename D>
+constexpr bool isWide = sizeof (D) == 32;
+
+template <typename D>
+[[gnu::always_inline]] inline D select (MaskOf<D> mask, D whenSet, D otherwise) noexcept
+{
+    return mask ? whenSet : otherwise;
 }
 
 /** BandFilter::integratorGain lane by lane, for angles outside 0 .. pi / 2 (kept out of
@@ -33,42 +70,87 @@ Doubles select (Longs mask, Doubles whenSet, Doubles otherwise) noexcept
     return gains;
 }
 
-/** BandFilter::integratorGain in every lane. */
-Floats integratorGains (Floats frequency, Floats period) noexcept
+/** BandFilter::integratorGain in every lane, computed in vectors of doubles D. */
+template <typename D>
+[[gnu::always_inline]] inline Floats integratorGains (Floats frequency, Floats period) noexcept
 {
-    const Doubles halfPi { pi * 0.5, pi * 0.5 }, quarterPi { pi * 0.25, pi * 0.25 }, zero {};
-    const auto angle = simd::toFloats ((2.0 * pi) * simd::lowHalf (frequency), (2.0 * pi) * simd::highHalf (frequency))
-                       * period * 0.5f;
-    const Doubles x[2] { simd::lowHalf (angle), simd::highHalf (angle) };
+    const D halfPi = D {} + pi * 0.5, quarterPi = D {} + pi * 0.25;
 
-    // Outside 0 .. pi / 2 the scalar code turns to std::tan: so does every lane here.
-    const auto inside = [&] (Doubles v) { return (v >= zero) & (v < halfPi); };
-    const auto allInside = inside (x[0]) & inside (x[1]);
+    auto scaled = DoubleLanes<D> (frequency);
 
-    if ((allInside[0] & allInside[1]) == 0)
+    for (auto& v : scaled.v)
+        v = (2.0 * pi) * v;
+
+    const auto angle = scaled.toFloats() * period * 0.5f;
+
+    // Outside 0 .. pi / 2 the scalar code turns to std::tan: so does every lane here. (A
+    // float's double lies below pi / 2 exactly when the float lies below the float next
+    // above pi / 2.)
+    const Floats zero {}, aboveHalfPi = zero + 1.57079637050628662109375f;
+
+    if (! simd::all ((angle >= zero) & (angle < aboveHalfPi)))
         return integratorGainsOneByOne (frequency, period);
 
-    // Above pi / 4, tan (x) = 1 / tan (pi / 2 - x): the same terms, divided the other way.
-    Doubles gains[2];
+    auto x = DoubleLanes<D> (angle);
 
-    for (int half = 0; half < 2; ++half)
+    // Above pi / 4, tan (x) = 1 / tan (pi / 2 - x): the same terms, divided the other way.
+    for (auto& v : x.v)
     {
-        const auto reflect = x[half] > quarterPi;
-        const TangentTerms<Doubles> terms (select (reflect, halfPi - x[half], x[half]));
-        gains[half] =
-            select (reflect, terms.denominator, terms.numerator) / select (reflect, terms.numerator, terms.denominator);
+        const auto reflect = v > quarterPi;
+        const TangentTerms<D> terms (select (reflect, halfPi - v, v));
+        v = select (reflect, terms.denominator, terms.numerator) / select (reflect, terms.numerator, terms.denominator);
     }
 
-    return simd::toFloats (gains[0], gains[1]);
+    return x.toFloats();
 }
 
 /** The q of a resonance, as BandFilter computes it: 1 / (2 (1 - r)) in double precision. */
-Floats qForResonance (Floats r) noexcept
+template <typename D>
+[[gnu::always_inline]] inline Floats qForResonance (Floats r) noexcept
 {
-    return simd::toFloats (1.0 / (2.0 * (1.0 - simd::lowHalf (r))), 1.0 / (2.0 * (1.0 - simd::highHalf (r))));
+    auto q = DoubleLanes<D> (r);
+
+    for (auto& v : q.v)
+        v = 1.0 / (2.0 * (1.0 - v));
+
+    return q.toFloats();
 }
 
-/** Lane 3 repeats formant 3, so that it only ever holds values the filters can have. */
+/** Formant lanes (F1, F2, F3, F3) spread over the kernel's lanes (F1, F1, F2, F2, F3, F3,
+    F3, F3). */
+template <bool eightLanes>
+[[gnu::always_inline]] inline void storeSpread (float* lanes, Floats formants) noexcept
+{
+    if constexpr (eightLanes)
+    {
+        // One permute and one store (in the AVX2 path only: elsewhere the compiler would
+        // lower the eight-lane permute lane by lane).
+        using Floats8 = float __attribute__ ((vector_size (32)));
+        const Floats8 spread = __builtin_shufflevector (formants, formants, 0, 0, 1, 1, 2, 2, 2, 2);
+        std::memcpy (lanes, &spread, sizeof (spread));
+    }
+    else
+    {
+        simd::store (lanes, __builtin_shufflevector (formants, formants, 0, 0, 1, 1));
+        simd::store (lanes + 4, __builtin_shufflevector (formants, formants, 2, 2, 2, 2));
+    }
+}
+
+/** The kernel's record of a stage from its filters' coefficients, in formant lanes: the
+    terms of the recursion as FormantBankKernel::StageControl::set forms them. */
+template <bool eightLanes = false>
+[[gnu::always_inline]] inline void
+fillRecord (FormantBankKernel::StageControl& record, Floats g, Floats damping, Floats gain, Floats level) noexcept
+{
+    storeSpread<eightLanes> (record.g, g);
+    storeSpread<eightLanes> (record.feedback, 2.0f * damping + g);
+    storeSpread<eightLanes> (record.denominator, 2.0f * damping * g + 1.0f + g * g);
+    storeSpread<eightLanes> (record.gain, gain);
+    storeSpread<eightLanes> (record.level, level);
+}
+
+/** Lane 3 repeats formant 3, so that it only ever holds values the filters can have, and
+    advances as formant 3 does. */
 constexpr int formantOfLane (int lane) noexcept
 {
     return lane < FormantBankControl::numFormants ? lane : FormantBankControl::numFormants - 1;
@@ -105,8 +187,21 @@ void FormantBankControl::RampLanes::setTargetValue (Floats value) noexcept
     // without steps takes its value at once.
     const Ints one { 1, 1, 1, 1 };
     const auto changed = value != target;
+
+    if (! simd::any (changed))
+        return;
+
     const auto immediate = changed & (steps < one);
     const auto newStep = (value - current) / __builtin_convertvector(steps, Floats);
+
+    // A new target in every lane of ramps that have steps, as while an LFO runs.
+    if (simd::all (changed) && ! simd::any (immediate))
+    {
+        target = value;
+        countdown = steps;
+        step = newStep;
+        return;
+    }
 
     target = simd::select (changed, value, target);
     countdown = simd::select (changed, steps, countdown);
@@ -114,8 +209,27 @@ void FormantBankControl::RampLanes::setTargetValue (Floats value) noexcept
     step = simd::select (changed & ~immediate, newStep, step);
 }
 
+void FormantBankControl::RampLanes::setTargetValue (int formant, float value) noexcept
+{
+    // The other lanes are given their own target, which changes nothing.
+    auto values = target;
+
+    for (int lane = 0; lane < 4; ++lane)
+        if (formantOfLane (lane) == formant)
+            values[lane] = value;
+
+    setTargetValue (values);
+}
+
 void FormantBankControl::RampLanes::setCurrentAndTargetValue (Floats value, Ints lanes) noexcept
 {
+    if (simd::all (lanes))
+    {
+        current = target = value;
+        countdown = Ints { -1, -1, -1, -1 };
+        return;
+    }
+
     current = simd::select (lanes, value, current);
     target = simd::select (lanes, value, target);
     countdown = simd::select (lanes, Ints { -1, -1, -1, -1 }, countdown);
@@ -131,7 +245,17 @@ Floats FormantBankControl::RampLanes::getNextValue (Ints lanes) noexcept
     if (! simd::any (advancing))
         return target;
 
-    countdown = simd::select (advancing, countdown - one, countdown);
+    // A step in every lane that ends in none, as while an LFO runs.
+    const auto next = countdown - one;
+
+    if (simd::all (advancing) && ! simd::any (next < one))
+    {
+        countdown = next;
+        current = current + step;
+        return current;
+    }
+
+    countdown = simd::select (advancing, next, countdown);
     const auto ending = advancing & (countdown < one);
     current = simd::select (ending, target, simd::select (advancing, current + step, current));
     return simd::select (advancing & ~ending, current, target);
@@ -140,6 +264,7 @@ Floats FormantBankControl::RampLanes::getNextValue (Ints lanes) noexcept
 //==============================================================================
 void FormantBankControl::load (const Sources& sources) noexcept
 {
+    stateChanged();
     for (int stage = 0; stage < numStages; ++stage)
     {
         auto& lanes = stages[stage];
@@ -163,9 +288,8 @@ void FormantBankControl::load (const Sources& sources) noexcept
             lanes.damping[lane] = filter.damping;
             lanes.gainApplied[lane] = filter.gainApplied;
             lanes.maxFrequency[lane] = filter.maxFrequency;
-            lanes.period[lane] = filter.period;
             lanes.coefficientFrequency[lane] = filter.coefficientFrequency;
-            lanes.dampingQ[lane] = filter.dampingQ;
+            lanes.period[lane] = filter.period;
             lanes.notBandPass[lane] = filter.mode == BandFilter::bandPass ? 0 : -1;
         }
     }
@@ -199,56 +323,278 @@ void FormantBankControl::store (const Sources& sources) const noexcept
             filter.damping = lanes.damping[lane];
             filter.gainApplied = lanes.gainApplied[lane];
             filter.coefficientFrequency = lanes.coefficientFrequency[lane];
-            filter.dampingQ = lanes.dampingQ[lane];
+            filter.dampingQ = lanes.q[lane]; // damping is always that of q
         }
     }
+}
+
+Floats FormantBankControl::resonanceLanes (float resonance) noexcept
+{
+    // BandFilter::setResonance's limits, once for all filters.
+    const auto r = resonance > 0.0f ? std::min (resonance, 1.0f) : 0.0f;
+    return Floats { r, r, r, r };
 }
 
 void FormantBankControl::setFrequencyTargets (const float (&hz)[numFormants]) noexcept
 {
-    const Floats targets { hz[0], hz[1], hz[2], hz[2] };
-
+    stateChanged();
     for (int stage = 0; stage < getNumComputedStages(); ++stage)
-        stages[stage].frequencyRamp.setTargetValue (targets);
+        stages[stage].frequencyRamp.setTargetValue (formantLanes (hz));
 }
 
 void FormantBankControl::setResonance (float resonance) noexcept
 {
-    // BandFilter::setResonance's limits, once for all filters.
-    const auto r = resonance > 0.0f ? std::min (resonance, 1.0f) : 0.0f;
-
+    stateChanged();
     for (int stage = 0; stage < getNumComputedStages(); ++stage)
-        stages[stage].resonanceRamp.setTargetValue (Floats { r, r, r, r });
+        stages[stage].resonanceRamp.setTargetValue (resonanceLanes (resonance));
 }
 
-void FormantBankControl::advance (const float (&levels)[numStages][numFormants],
-                                  FormantBankKernel::SampleControl& control) noexcept
+void FormantBankControl::setGainTarget (int formant, float gain) noexcept
 {
-    const Floats first { levels[0][0], levels[0][1], levels[0][2], 0.0f };
-    const Floats second { levels[1][0], levels[1][1], levels[1][2], 0.0f };
+    stateChanged();
+    for (int stage = 0; stage < getNumComputedStages(); ++stage)
+        stages[stage].gainRamp.setTargetValue (formant, gain);
+}
 
-    if (stagesAlike)
+void FormantBankControl::setRampSteps (int32_t steps) noexcept
+{
+    stateChanged();
+    const Ints lanes { steps, steps, steps, steps };
+
+    for (int stage = 0; stage < getNumComputedStages(); ++stage)
     {
-        // Twins stay twins as long as each filter of stage 1 advances exactly when its
-        // stage-0 twin does.
-        if (! simd::any ((first > zeros) ^ (second > zeros)))
+        stages[stage].frequencyRamp.steps = lanes;
+        stages[stage].gainRamp.steps = lanes;
+    }
+}
+
+const FormantBankKernel::SampleControl&
+FormantBankControl::getRestingControl (const float (&levels)[numFormants]) const noexcept
+{
+    // Computed again only after the state or the levels changed.
+    if (! (restingValid && std::equal (std::begin (levels), std::end (levels), std::begin (restingLevels))))
+    {
+        for (int stage = 0; stage < numStages; ++stage)
         {
-            stages[0].advance (first, control[0]);
-            control[1] = control[0];
-            simd::store (control[1].level, second);
-            return;
+            const auto& lanes = getStage (stage);
+            fillRecord (restingControl[(size_t) stage],
+                        lanes.g,
+                        lanes.damping,
+                        lanes.gainRamp.target,
+                        formantLanes (levels));
         }
 
-        stages[1] = stages[0];
-        stagesAlike = false;
+        std::copy (std::begin (levels), std::end (levels), std::begin (restingLevels));
+        restingValid = true;
     }
 
-    stages[0].advance (first, control[0]);
-    stages[1].advance (second, control[1]);
+    return restingControl;
+}
+
+void FormantBankControl::stateChanged() noexcept
+{
+    busyFormants = -1;
+    restingValid = false;
+}
+
+//==============================================================================
+struct FormantBankControl::Paths
+{
+    /** The records of samples [from, to) of a stage, one after the other: g from the
+        frequency, q from the resonance where it is computed afresh, damping from q. (g and
+        damping are functions of the frequency and of q alone: computing them for every lane
+        where one lane changed gives the other lanes the values they hold.) */
+    template <typename D>
+    [[gnu::always_inline]] static void computeCoefficients (StageLanes& lanes,
+                                                            const Pending* pending,
+                                                            FormantBankKernel::SampleControl* records,
+                                                            int stage,
+                                                            int from,
+                                                            int to,
+                                                            const Pending* twin) noexcept
+    {
+        for (int i = from; i < to; ++i)
+        {
+            // Computed again only where they change (as BandFilter::updateCoefficients does).
+            if (simd::any (pending[i].frequency != lanes.coefficientFrequency))
+            {
+                lanes.g = integratorGains<D> (pending[i].frequency, lanes.period);
+                lanes.coefficientFrequency = pending[i].frequency;
+            }
+
+            if (simd::any (pending[i].newQ))
+            {
+                lanes.q = simd::select (pending[i].newQ, qForResonance<D> (pending[i].resonance), lanes.q);
+                lanes.damping = ones / (lanes.q + lanes.q);
+            }
+
+            fillRecord<isWide<D>> (records[i][(size_t) stage],
+                                   lanes.g,
+                                   lanes.damping,
+                                   pending[i].gain,
+                                   pending[i].level);
+
+            // A twin stage takes the same coefficients, with a level of its own.
+            if (twin != nullptr)
+                fillRecord<isWide<D>> (records[i][1], lanes.g, lanes.damping, pending[i].gain, twin[i].level);
+        }
+    }
+
+    /** The records of samples [from, to). */
+    template <typename D>
+    [[gnu::always_inline]] static void finish (StageLanes (&stages)[numStages],
+                                               const Pending (&pending)[numStages][chunkSize],
+                                               FormantBankKernel::SampleControl* records,
+                                               bool stagesAlike,
+                                               int from,
+                                               int to) noexcept
+    {
+        if (stagesAlike)
+        {
+            computeCoefficients<D> (stages[0], pending[0], records, 0, from, to, pending[1]);
+        }
+        else
+        {
+            for (int stage = 0; stage < numStages; ++stage)
+                computeCoefficients<D> (stages[stage], pending[stage], records, stage, from, to, nullptr);
+        }
+    }
+
+    template <typename D>
+    [[gnu::always_inline]] static void advanceChunk (FormantBankControl& control,
+                                                     const SampleInput* inputs,
+                                                     FormantBankKernel::SampleControl* records,
+                                                     int numSamples) noexcept
+    {
+        // The lanes are worked on as a copy, which the records written meanwhile cannot touch.
+        StageLanes stages[numStages] { control.stages[0], control.stages[1] };
+        auto stagesAlike = control.stagesAlike;
+        Pending pending[numStages][chunkSize];
+
+        // The records of the samples from 'finished' on, once their ramps have stepped.
+        auto finished = 0;
+
+        auto i = 0;
+
+        if (stagesAlike)
+        {
+            // Twins stay twins as long as each filter of stage 1 advances exactly when its
+            // stage-0 twin does. Only stage 0 is computed meanwhile, the parts of it that move
+            // copied into locals.
+            auto& lanes = stages[0];
+            auto frequencyRamp = lanes.frequencyRamp, gainRamp = lanes.gainRamp;
+            auto filterFrequencyRamp = lanes.filterFrequencyRamp, resonanceRamp = lanes.resonanceRamp;
+            auto filterGainRamp = lanes.filterGainRamp;
+            auto delivered = lanes.delivered, frequency = lanes.frequency, gain = lanes.gain;
+            auto gainApplied = lanes.gainApplied;
+            StageLanes::Moving moving { frequencyRamp, gainRamp,       filterFrequencyRamp,
+                                        resonanceRamp, filterGainRamp, delivered,
+                                        frequency,     gain,           gainApplied };
+
+            for (; i < numSamples; ++i)
+            {
+                const auto& input = inputs[i];
+                const auto first = input.levels[0], second = input.levels[1];
+
+                if (simd::any ((first > zeros) ^ (second > zeros)))
+                    break;
+
+                if (input.setsResonance)
+                    resonanceRamp.setTargetValue (resonanceLanes (input.resonance));
+
+                if (input.setsFrequencyTargets)
+                    frequencyRamp.setTargetValue (input.frequencyTargets);
+
+                pending[0][i] = moving.advance (first, lanes.maxFrequency);
+                pending[1][i].level = second;
+            }
+
+            lanes.frequencyRamp = frequencyRamp;
+            lanes.gainRamp = gainRamp;
+            lanes.filterFrequencyRamp = filterFrequencyRamp;
+            lanes.resonanceRamp = resonanceRamp;
+            lanes.filterGainRamp = filterGainRamp;
+            lanes.delivered = delivered;
+            lanes.frequency = frequency;
+            lanes.gain = gain;
+            lanes.gainApplied = gainApplied;
+
+            if (i < numSamples)
+            {
+                // The samples so far are finished as twins; from here on each stage is computed.
+                finish<D> (stages, pending, records, true, 0, i);
+                finished = i;
+                stages[1] = stages[0];
+                stagesAlike = false;
+            }
+        }
+
+        for (; i < numSamples; ++i)
+        {
+            const auto& input = inputs[i];
+
+            for (int stage = 0; stage < numStages; ++stage)
+            {
+                auto& lanes = stages[stage];
+
+                if (input.setsResonance)
+                    lanes.resonanceRamp.setTargetValue (resonanceLanes (input.resonance));
+
+                if (input.setsFrequencyTargets)
+                    lanes.frequencyRamp.setTargetValue (input.frequencyTargets);
+
+                pending[stage][i] = lanes.advance (input.levels[stage]);
+            }
+        }
+
+        finish<D> (stages, pending, records, stagesAlike, finished, numSamples);
+
+        control.stages[0] = stages[0];
+        control.stages[1] = stages[1];
+        control.stagesAlike = stagesAlike;
+    }
+
+#if defined(__x86_64__) || defined(__i386__)
+    [[gnu::target ("avx2"), gnu::flatten]] static void advanceChunkWithAvx2 (FormantBankControl& control,
+                                                                             const SampleInput* inputs,
+                                                                             FormantBankKernel::SampleControl* records,
+                                                                             int numSamples) noexcept
+    {
+        advanceChunk<Doubles4> (control, inputs, records, numSamples);
+    }
+#endif
+};
+
+void FormantBankControl::advanceChunk (const SampleInput* inputs,
+                                       FormantBankKernel::SampleControl* records,
+                                       int numSamples) noexcept
+{
+    stateChanged();
+    numSamples = std::min (numSamples, chunkSize);
+
+#if defined(__x86_64__) || defined(__i386__)
+    if (instructionSet == simd::InstructionSet::avx2)
+    {
+        Paths::advanceChunkWithAvx2 (*this, inputs, records, numSamples);
+        return;
+    }
+#endif
+
+    Paths::advanceChunk<Doubles> (*this, inputs, records, numSamples);
+}
+
+void FormantBankControl::setInstructionSet (simd::InstructionSet set) noexcept
+{
+    if (simd::isSupported (set))
+        instructionSet = set;
 }
 
 int FormantBankControl::getBusyFormants() const noexcept
 {
+    // Computed again only after the state changed.
+    if (busyFormants >= 0)
+        return busyFormants;
+
     Ints busy {};
 
     for (int stage = 0; stage < getNumComputedStages(); ++stage)
@@ -265,11 +611,18 @@ int FormantBankControl::getBusyFormants() const noexcept
         if (busy[formant] != 0)
             bits |= 1 << formant;
 
+    busyFormants = bits;
     return bits;
 }
 
 //==============================================================================
-void FormantBankControl::StageLanes::advance (Floats level, FormantBankKernel::StageControl& control) noexcept
+FormantBankControl::Pending FormantBankControl::StageLanes::advance (Floats level) noexcept
+{
+    Moving moving { *this };
+    return moving.advance (level, maxFrequency);
+}
+
+FormantBankControl::Pending FormantBankControl::StageLanes::Moving::advance (Floats level, Floats maxFrequency) noexcept
 {
     const auto on = level > zeros;
 
@@ -289,34 +642,12 @@ void FormantBankControl::StageLanes::advance (Floats level, FormantBankKernel::S
     // frequency and gain of a ramp at rest are its target.
     const auto stepping = on & (filterFrequencyRamp.isMoving() | resonanceRamp.isMoving() | filterGainRamp.isMoving());
     frequency = simd::select (stepping, filterFrequencyRamp.getNextValue (stepping), frequency);
-    q = simd::select (stepping, qForResonance (resonanceRamp.getNextValue (stepping)), q);
+    const auto resonance = resonanceRamp.getNextValue (stepping);
     gain = simd::select (stepping, filterGainRamp.getNextValue (stepping), gain);
 
-    // setFrequency and advanceRamps each end with updateCoefficients. For a filter that did
-    // both, one update at the end gives the same: the second update finds the frequency of
-    // the first, and it replaces the first's gain and damping with those of the new q.
-    updateCoefficients (delivering | stepping);
+    // setFrequency and advanceRamps each end with BandFilter::updateCoefficients, which
+    // takes the gain; its g and damping follow from what this returns.
+    gainApplied = simd::select (delivering | stepping, gain, gainApplied);
 
-    simd::store (control.g, g);
-    simd::store (control.gain, formantGain);
-    simd::store (control.damping, damping);
-    simd::store (control.level, level);
-}
-
-void FormantBankControl::StageLanes::updateCoefficients (Ints lanes) noexcept
-{
-    // BandFilter::updateCoefficients: g only where the frequency changed, damping only where q did.
-    const auto newFrequency = lanes & (frequency != coefficientFrequency);
-
-    if (simd::any (newFrequency))
-    {
-        g = simd::select (newFrequency, integratorGains (frequency, period), g);
-        coefficientFrequency = simd::select (newFrequency, frequency, coefficientFrequency);
-    }
-
-    gainApplied = simd::select (lanes, gain, gainApplied);
-
-    const auto newQ = lanes & (q != dampingQ);
-    damping = simd::select (newQ, ones / (q + q), damping);
-    dampingQ = simd::select (newQ, q, dampingQ);
+    return { frequency, resonance, formantGain, level, stepping };
 }

@@ -1,52 +1,87 @@
 #include "engine/FormantBankKernel.h"
 
-#include "engine/Simd.h"
-
 #include <algorithm>
+#include <cstring>
 
+/*
+    Lane layout of one stage: F1 left, F1 right, F2 left, F2 right, F3 left, F3 right, and
+    F3 left, F3 right again (a copy that is computed and never read). With four-float
+    vectors a stage is two vectors (F1 F1 F2 F2 and F3 F3 F3 F3), with eight-float vectors
+    (AVX2) one. Either way every lane computes the scalar filter's expressions in the
+    scalar order, so both give the same bits; only the number of instructions differs.
+*/
 namespace
 {
-using simd::Floats;
-using simd::Ints;
+using StageControl = FormantBankKernel::StageControl;
+using SampleControl = FormantBankKernel::SampleControl;
 
-/** The coefficients of one stage in lane layout. */
-struct StageCoefficients
+using Floats4 = float __attribute__ ((vector_size (16)));
+using Floats8 = float __attribute__ ((vector_size (32)));
+
+template <typename V>
+using MaskOf = decltype (V {} < V {});
+
+/** How the outputs of a run are formed. */
+enum class Levels
 {
-    Floats g[2], feedback[2], denominator[2], gain[2], level[2];
-    Ints active[2];
+    any, // a formant may be off (level 0 or below): it gives nothing and keeps its state
+    allOn, // every formant is on: no masks
+    allUnity, // every formant is on at level 1 exactly, where x * 1 is x
+};
 
-    explicit StageCoefficients (const FormantBankKernel::StageControl& control) noexcept
+template <typename V>
+[[gnu::always_inline]] inline V loadLanes (const float* source) noexcept
+{
+    V v;
+    std::memcpy (&v, source, sizeof (V));
+    return v;
+}
+
+template <typename V>
+[[gnu::always_inline]] inline void storeLanes (float* destination, V v) noexcept
+{
+    std::memcpy (destination, &v, sizeof (V));
+}
+
+template <typename V>
+[[gnu::always_inline]] inline V select (MaskOf<V> mask, V whenSet, V otherwise) noexcept
+{
+    return mask ? whenSet : otherwise;
+}
+
+/** One stage's coefficients in lane layout: numVectors vectors of type V. */
+template <typename V, int numVectors>
+struct StageLanes
+{
+    static constexpr int width = (int) (sizeof (V) / sizeof (float));
+    static_assert (width * numVectors == 8);
+
+    V g[numVectors], feedback[numVectors], denominator[numVectors], gain[numVectors], level[numVectors];
+    MaskOf<V> active[numVectors];
+
+    [[gnu::always_inline]] explicit StageLanes (const StageControl& control) noexcept
     {
-        // Lanes F1, F2, F3 of the record become F1, F1, F2, F2 and F3, F3, F3, F3.
-        const auto spread = [] (Floats formants, Floats (&lanes)[2])
+        const V zero {};
+
+        for (int v = 0; v < numVectors; ++v)
         {
-            lanes[0] = __builtin_shufflevector (formants, formants, 0, 0, 1, 1);
-            lanes[1] = __builtin_shufflevector (formants, formants, 2, 2, 2, 2);
-        };
-
-        Floats r[2];
-        spread (simd::load (control.g), g);
-        spread (simd::load (control.gain), gain);
-        spread (simd::load (control.damping), r);
-        spread (simd::load (control.level), level);
-
-        const Floats zero {};
-
-        for (int v = 0; v < 2; ++v)
-        {
-            // The expressions of BandFilter::filterSample, lane by lane.
-            feedback[v] = 2.0f * r[v] + g[v];
-            denominator[v] = 2.0f * r[v] * g[v] + 1.0f + g[v] * g[v];
+            g[v] = loadLanes<V> (control.g + width * v);
+            feedback[v] = loadLanes<V> (control.feedback + width * v);
+            denominator[v] = loadLanes<V> (control.denominator + width * v);
+            gain[v] = loadLanes<V> (control.gain + width * v);
+            level[v] = loadLanes<V> (control.level + width * v);
             active[v] = level[v] > zero;
         }
     }
 
-    /** The stage's output for the input pair in lanes 0 and 1 of x (repeated in 2 and 3). */
-    Floats process (Floats x, Floats (&s1)[2], Floats (&s2)[2]) const noexcept
+    /** The stage's output for the input pair in lanes 0 and 1 of x (repeated in the
+        others), in lanes 0 and 1 (and repeated). */
+    template <Levels levels>
+    [[gnu::always_inline]] V process (V x, V (&s1)[numVectors], V (&s2)[numVectors]) const noexcept
     {
-        Floats out[2];
+        V out[numVectors];
 
-        for (int v = 0; v < 2; ++v)
+        for (int v = 0; v < numVectors; ++v)
         {
             const auto z1 = s1[v];
             const auto z2 = s2[v];
@@ -56,24 +91,203 @@ struct StageCoefficients
             const auto bpg = bp * g[v];
             const auto lp = bpg + z2;
 
-            s1[v] = simd::select (active[v], bp + hpg, z1);
-            s2[v] = simd::select (active[v], bpg + lp, z2);
-            out[v] = (Floats) ((Ints) (bp * gain[v] * level[v]) & active[v]);
+            if constexpr (levels == Levels::any)
+            {
+                s1[v] = select (active[v], bp + hpg, z1);
+                s2[v] = select (active[v], bpg + lp, z2);
+                out[v] = (V) ((MaskOf<V>) (bp * gain[v] * level[v]) & active[v]);
+            }
+            else
+            {
+                s1[v] = bp + hpg;
+                s2[v] = bpg + lp;
+                out[v] = levels == Levels::allUnity ? bp * gain[v] : bp * gain[v] * level[v];
+            }
         }
 
         // Per channel (0 + F1) + F2 + F3, the order in which the formants are summed
         // one at a time.
-        const Floats zero {};
-        const auto sum = ((zero + out[0]) + __builtin_shufflevector (out[0], out[0], 2, 3, 0, 1)) + out[1];
-        return __builtin_shufflevector (sum, sum, 0, 1, 0, 1);
+        const Floats4 zero {};
+        Floats4 low, high;
+
+        if constexpr (numVectors == 2)
+        {
+            low = out[0];
+            high = out[1];
+        }
+        else
+        {
+            low = __builtin_shufflevector (out[0], out[0], 0, 1, 2, 3);
+            high = __builtin_shufflevector (out[0], out[0], 4, 5, 6, 7);
+        }
+
+        const auto sum = ((zero + low) + __builtin_shufflevector (low, low, 2, 3, 0, 1)) + high;
+
+        if constexpr (numVectors == 2)
+            return __builtin_shufflevector (sum, sum, 0, 1, 0, 1);
+        else
+            return __builtin_shufflevector (sum, sum, 0, 1, 0, 1, 0, 1, 0, 1);
     }
 };
 
+/** The filtering of numSamples in place, with one record for all samples or record i for
+    sample i; the states are those of FormantBankKernel (two stages of eight lanes). */
+template <typename V, int numVectors, bool constantControl, Levels levels>
+[[gnu::always_inline]] inline void filterLanes (const SampleControl* control,
+                                                float* left,
+                                                float* right,
+                                                int numSamples,
+                                                float (&s1)[2][8],
+                                                float (&s2)[2][8]) noexcept
+{
+    using Stage = StageLanes<V, numVectors>;
+    constexpr auto width = Stage::width;
+    V z1[2][numVectors], z2[2][numVectors];
+
+    for (int stage = 0; stage < 2; ++stage)
+    {
+        for (int v = 0; v < numVectors; ++v)
+        {
+            z1[stage][v] = loadLanes<V> (s1[stage] + width * v);
+            z2[stage][v] = loadLanes<V> (s2[stage] + width * v);
+        }
+    }
+
+    const Stage constantFirst ((*control)[0]), constantSecond ((*control)[1]);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const Floats4 pair { left[i], right[i], left[i], right[i] };
+        V x;
+
+        if constexpr (numVectors == 2)
+            x = pair;
+        else
+            x = __builtin_shufflevector (pair, pair, 0, 1, 0, 1, 0, 1, 0, 1);
+
+        V y;
+
+        if constexpr (constantControl)
+        {
+            y = constantSecond.template process<levels> (constantFirst.template process<levels> (x, z1[0], z2[0]),
+                                                         z1[1],
+                                                         z2[1]);
+        }
+        else
+        {
+            const Stage first (control[i][0]), second (control[i][1]);
+            y = second.template process<levels> (first.template process<levels> (x, z1[0], z2[0]), z1[1], z2[1]);
+        }
+
+        left[i] = y[0];
+        right[i] = y[1];
+    }
+
+    for (int stage = 0; stage < 2; ++stage)
+    {
+        for (int v = 0; v < numVectors; ++v)
+        {
+            storeLanes (s1[stage] + width * v, z1[stage][v]);
+            storeLanes (s2[stage] + width * v, z2[stage][v]);
+        }
+    }
+}
+
+using Filter = void (*) (const SampleControl*, float*, float*, int, float (&)[2][8], float (&)[2][8]) noexcept;
+
+template <bool constantControl, Levels levels>
+void filterWithSse (const SampleControl* control,
+                    float* left,
+                    float* right,
+                    int numSamples,
+                    float (&s1)[2][8],
+                    float (&s2)[2][8]) noexcept
+{
+    filterLanes<Floats4, 2, constantControl, levels> (control, left, right, numSamples, s1, s2);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define TESSARA_HAS_AVX2_PATH 1
+
+template <bool constantControl, Levels levels>
+[[gnu::target ("avx2"), gnu::flatten]] void filterWithAvx2 (const SampleControl* control,
+                                                            float* left,
+                                                            float* right,
+                                                            int numSamples,
+                                                            float (&s1)[2][8],
+                                                            float (&s2)[2][8]) noexcept
+{
+    filterLanes<Floats8, 1, constantControl, levels> (control, left, right, numSamples, s1, s2);
+}
+#endif
+
+template <bool constantControl>
+Filter chooseFilter (FormantBankKernel::InstructionSet set, Levels levels) noexcept
+{
+#if TESSARA_HAS_AVX2_PATH
+    if (set == FormantBankKernel::InstructionSet::avx2)
+    {
+        switch (levels)
+        {
+            case Levels::any:
+                return filterWithAvx2<constantControl, Levels::any>;
+            case Levels::allOn:
+                return filterWithAvx2<constantControl, Levels::allOn>;
+            case Levels::allUnity:
+                return filterWithAvx2<constantControl, Levels::allUnity>;
+        }
+    }
+#else
+    (void) set;
+#endif
+
+    switch (levels)
+    {
+        case Levels::allOn:
+            return filterWithSse<constantControl, Levels::allOn>;
+        case Levels::allUnity:
+            return filterWithSse<constantControl, Levels::allUnity>;
+        case Levels::any:
+            break;
+    }
+
+    return filterWithSse<constantControl, Levels::any>;
+}
+
+/** What the levels of a run's records allow. */
+Levels levelsOf (const SampleControl* records, int numRecords) noexcept
+{
+    const simd::Floats zero {}, one { 1.0f, 1.0f, 1.0f, 1.0f };
+    auto on = ~simd::Ints {}, unity = ~simd::Ints {};
+
+    for (int i = 0; i < numRecords; ++i)
+    {
+        for (const auto& stage : records[i])
+        {
+            for (int lane = 0; lane < StageControl::numLanes; lane += 4)
+            {
+                const auto level = simd::load (stage.level + lane);
+                on &= level > zero;
+                unity &= level == one;
+            }
+        }
+    }
+
+    return simd::all (unity) ? Levels::allUnity : (simd::all (on) ? Levels::allOn : Levels::any);
+}
+
 inline int formantOfLane (int lane) noexcept
 {
-    return lane < 4 ? lane / 2 : 2;
+    return StageControl::formantOfLane (lane);
 }
 } // namespace
+
+//==============================================================================
+void FormantBankKernel::setInstructionSet (InstructionSet set) noexcept
+{
+    if (isSupported (set))
+        instructionSet = set;
+}
 
 void FormantBankKernel::loadStates (const Filters& filters) noexcept
 {
@@ -101,9 +315,11 @@ void FormantBankKernel::storeStates (Filters& filters) const noexcept
     }
 }
 
-void FormantBankKernel::processChunk (float* left, float* right, int numSamples) noexcept
+void FormantBankKernel::processChunk (float* left, float* right, int numSamples, bool allLevelsOne) noexcept
 {
-    process<false> (chunk.data(), left, right, std::min (numSamples, chunkSize));
+    const auto n = std::min (numSamples, chunkSize);
+    const auto levels = allLevelsOne ? Levels::allUnity : levelsOf (chunk.data(), n);
+    chooseFilter<false> (instructionSet, levels) (chunk.data(), left, right, n, s1, s2);
 }
 
 void FormantBankKernel::processConstant (const SampleControl& control,
@@ -111,50 +327,5 @@ void FormantBankKernel::processConstant (const SampleControl& control,
                                          float* right,
                                          int numSamples) noexcept
 {
-    process<true> (&control, left, right, numSamples);
-}
-
-template <bool constantControl>
-void FormantBankKernel::process (const SampleControl* control, float* left, float* right, int numSamples) noexcept
-{
-    Floats z1[numStages][2], z2[numStages][2];
-
-    for (int stage = 0; stage < numStages; ++stage)
-    {
-        for (int v = 0; v < 2; ++v)
-        {
-            z1[stage][v] = simd::load (s1[stage] + 4 * v);
-            z2[stage][v] = simd::load (s2[stage] + 4 * v);
-        }
-    }
-
-    const StageCoefficients constantFirst ((*control)[0]), constantSecond ((*control)[1]);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const Floats x { left[i], right[i], left[i], right[i] };
-        Floats y;
-
-        if constexpr (constantControl)
-        {
-            y = constantSecond.process (constantFirst.process (x, z1[0], z2[0]), z1[1], z2[1]);
-        }
-        else
-        {
-            const StageCoefficients first (control[i][0]), second (control[i][1]);
-            y = second.process (first.process (x, z1[0], z2[0]), z1[1], z2[1]);
-        }
-
-        left[i] = y[0];
-        right[i] = y[1];
-    }
-
-    for (int stage = 0; stage < numStages; ++stage)
-    {
-        for (int v = 0; v < 2; ++v)
-        {
-            simd::store (s1[stage] + 4 * v, z1[stage][v]);
-            simd::store (s2[stage] + 4 * v, z2[stage][v]);
-        }
-    }
+    chooseFilter<true> (instructionSet, levelsOf (&control, 1)) (&control, left, right, numSamples, s1, s2);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BandFilter.h"
+#include "engine/Simd.h"
 
 #include <array>
 
@@ -12,10 +13,9 @@
 
     The filters' audio state lives here between loadStates and storeStates; their
     coefficients, and the ramps that move them, stay with the filters. The owner hands
-    over what the filtering of a sample needs as one record per stage: for the stage's
-    filters of F1, F2 and F3 (lanes 0 to 2; lane 3 is ignored) g and damping, and the gain
-    and on/off level the output is multiplied by. A filter whose level is 0 or below gives
-    nothing and keeps its state. Filters are indexed formant x 2 + stage.
+    over what the filtering of a sample needs as one record per stage (StageControl). A
+    filter whose level is 0 or below gives nothing and keeps its state. Filters are indexed
+    formant x 2 + stage.
 */
 class FormantBankKernel
 {
@@ -29,21 +29,52 @@ public:
 
     using Filters = std::array<BandFilter, numFilters>;
 
-    struct alignas (16) StageControl
+    /**
+        One stage's record in the kernel's lane layout (F1 left, F1 right, F2 left, F2
+        right, F3 left, F3 right, F3 left, F3 right): each filter's g and the two terms of
+        its recursion that follow from g and its damping R (2R + g and 2Rg + 1 + g^2, as
+        BandFilter::filterSample forms them), and the gain and on/off level its output is
+        multiplied by.
+    */
+    struct alignas (32) StageControl
     {
-        float g[4] {}, gain[4] {}, damping[4] { 1.0f, 1.0f, 1.0f, 1.0f }, level[4] {};
+        static constexpr int numLanes = 8;
 
-        /** Sets the lane of one formant. */
-        void set (int formant, float newG, float newGain, float newDamping, float newLevel) noexcept
+        float g[numLanes], feedback[numLanes], denominator[numLanes], gain[numLanes], level[numLanes];
+
+        /** Sets the lanes of one formant. */
+        void set (int formant, float newG, float newGain, float damping, float newLevel) noexcept
         {
-            g[formant] = newG;
-            gain[formant] = newGain;
-            damping[formant] = newDamping;
-            level[formant] = newLevel;
+            const auto newFeedback = 2.0f * damping + newG;
+            const auto newDenominator = 2.0f * damping * newG + 1.0f + newG * newG;
+
+            for (int lane = 0; lane < numLanes; ++lane)
+            {
+                if (formantOfLane (lane) == formant)
+                {
+                    g[lane] = newG;
+                    feedback[lane] = newFeedback;
+                    denominator[lane] = newDenominator;
+                    gain[lane] = newGain;
+                    level[lane] = newLevel;
+                }
+            }
         }
+
+        /** The formant a lane filters. */
+        static constexpr int formantOfLane (int lane) noexcept { return lane < 4 ? lane / 2 : 2; }
     };
 
     using SampleControl = std::array<StageControl, numStages>;
+
+    /** The filtering runs four floats at a time, or eight with AVX2. */
+    using InstructionSet = simd::InstructionSet;
+
+    static bool isSupported (InstructionSet set) noexcept { return simd::isSupported (set); }
+
+    /** Picks the instruction set, when the processor supports it. */
+    void setInstructionSet (InstructionSet set) noexcept;
+    InstructionSet getInstructionSet() const noexcept { return instructionSet; }
 
     void loadStates (const Filters& filters) noexcept;
     void storeStates (Filters& filters) const noexcept;
@@ -51,16 +82,14 @@ public:
     /** The record of sample i (0 .. chunkSize - 1) of the next chunk. */
     SampleControl& getChunkControl (int i) noexcept { return chunk[(size_t) i]; }
 
-    /** Filters numSamples (up to chunkSize) in place, sample i with record i of the chunk. */
-    void processChunk (float* left, float* right, int numSamples) noexcept;
+    /** Filters numSamples (up to chunkSize) in place, sample i with record i of the chunk;
+        allLevelsOne tells that every record's levels are 1 (else the records show it). */
+    void processChunk (float* left, float* right, int numSamples, bool allLevelsOne = false) noexcept;
 
     /** Filters any number of samples in place, all with the same record. */
     void processConstant (const SampleControl& control, float* left, float* right, int numSamples) noexcept;
 
 private:
-    template <bool constantControl>
-    void process (const SampleControl* control, float* left, float* right, int numSamples) noexcept;
-
     // Per stage two vectors of four lanes: F1 left, F1 right, F2 left, F2 right, and
     // F3 left, F3 right, F3 left, F3 right (the last two lanes are ignored).
     static constexpr int numLanes = 8;
@@ -68,4 +97,5 @@ private:
     alignas (16) float s1[numStages][numLanes] {};
     alignas (16) float s2[numStages][numLanes] {};
     std::array<SampleControl, chunkSize> chunk {};
+    InstructionSet instructionSet = simd::getWidestInstructionSet();
 };

@@ -118,69 +118,71 @@ void LfoVowel::place (double steps, int32_t mode) noexcept
     stepStart = -wholeSteps - 1.0;
 }
 
-float LfoVowel::tick (int32_t mode) noexcept
+void LfoVowel::takeStep (int32_t mode) noexcept
 {
-    if (stepPhase >= 256.0)
+    stepPhase -= 256.0;
+    stepStart += 1.0;
+
+    switch (mode)
     {
-        stepPhase -= 256.0;
-        stepStart += 1.0;
+        case clockwise:
+            if (++index > maxIndex)
+                index = 0;
+            break;
 
-        switch (mode)
+        case inverseClockwise:
+            if (--index < 0)
+                index = maxIndex;
+            break;
+
+        case clockwiseLoop:
+        case inverseClockwiseLoop:
         {
-            case clockwise:
-                if (++index > maxIndex)
-                    index = 0;
-                break;
+            const auto goingDown = (mode == clockwiseLoop) == descending;
 
-            case inverseClockwise:
-                if (--index < 0)
-                    index = maxIndex;
-                break;
-
-            case clockwiseLoop:
-            case inverseClockwiseLoop:
+            if (goingDown)
             {
-                const auto goingDown = (mode == clockwiseLoop) == descending;
-
-                if (goingDown)
+                if (index - 1 < 0)
                 {
-                    if (index - 1 < 0)
-                    {
-                        descending = ! descending;
-                        index = index + 1;
-                    }
-                    else
-                    {
-                        --index;
-                    }
+                    descending = ! descending;
+                    index = index + 1;
                 }
                 else
                 {
-                    if (index + 1 > maxIndex)
-                    {
-                        descending = ! descending;
-                        index = index - 1;
-                    }
-                    else
-                    {
-                        ++index;
-                    }
+                    --index;
                 }
-                break;
             }
-
-            case random:
-                index = randomGenerator.nextInt (maxIndex + 1);
-                break;
-
-            default:
-                break;
+            else
+            {
+                if (index + 1 > maxIndex)
+                {
+                    descending = ! descending;
+                    index = index - 1;
+                }
+                else
+                {
+                    ++index;
+                }
+            }
+            break;
         }
+
+        case random:
+            index = randomGenerator.nextInt (maxIndex + 1);
+            break;
+
+        default:
+            break;
     }
-
-    stepPhase += increment;
-
-    const auto p = (offset + index) % count;
-    return static_cast<float> (p) / static_cast<float> (count - 1);
 }
+
+float LfoVowel::computePosition() noexcept
+{
+    positionOffset = offset;
+    positionIndex = index;
+    positionCount = count;
+    position = static_cast<float> ((offset + index) % count) / static_cast<float> (count - 1);
+    return position;
+}
+
 } // namespace corvel

@@ -43,7 +43,36 @@ public:
     void alignToSteps (double steps, int32_t mode) noexcept;
 
     /** Advances one sample and returns the vowel position. */
-    float tick (int32_t mode) noexcept;
+    float tick (int32_t mode) noexcept
+    {
+        if (stepPhase >= 256.0)
+            takeStep (mode);
+
+        stepPhase += increment;
+        return getPosition();
+    }
+
+    /** The vowel positions of a run of samples, as tick gives them one by one (the step's
+        phase counts on in a local). */
+    void tick (int32_t mode, float* positions, int numSamples) noexcept
+    {
+        auto phase = stepPhase;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (phase >= 256.0)
+            {
+                stepPhase = phase;
+                takeStep (mode);
+                phase = stepPhase;
+            }
+
+            phase += increment;
+            positions[i] = getPosition();
+        }
+
+        stepPhase = phase;
+    }
 
     float getRate() const noexcept { return rate; }
     double getIncrement() const noexcept { return increment; }
@@ -62,12 +91,31 @@ private:
         many steps ago). */
     void place (double steps, int32_t mode) noexcept;
 
+    /** The end of a step: moves the index by the mode. */
+    void takeStep (int32_t mode) noexcept;
+
+    /** (offset + index) remainder count, over count - 1: it follows from the step, the start
+        step and the count, which change far less often than samples pass. */
+    float getPosition() noexcept
+    {
+        if (offset == positionOffset && index == positionIndex && count == positionCount)
+            return position;
+
+        return computePosition();
+    }
+
+    float computePosition() noexcept;
+
     float rate = 1.0f;
     double sampleRate = 44100.0;
     double increment = 1.0 / 44100.0 * 256.0;
 
     // Where the current step began, in steps from the cycle start.
     double stepStart = 0.0;
+
+    // The last position reported, and what it was computed from (a count of 0: none yet).
+    float position = 0.0f;
+    int32_t positionOffset = 0, positionIndex = 0, positionCount = 0;
     LinearSmoother amount;
     float storedRate = 99.0f;
     juce::Random randomGenerator;

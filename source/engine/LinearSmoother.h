@@ -22,6 +22,9 @@ public:
     /** Advances one sample and returns the value. */
     float getNextValue() noexcept;
 
+    /** getNextValue for each of numValues samples, into values. */
+    void getNextValues (float* values, int numValues) noexcept;
+
     void setCurrentAndTargetValue (float value) noexcept;
 
     bool isMoving() const noexcept { return countdown > 0; }
@@ -84,4 +87,33 @@ inline void LinearSmoother::setCurrentAndTargetValue (float value) noexcept
     current = value;
     target = value;
     countdown = -1;
+}
+
+inline void LinearSmoother::getNextValues (float* values, int numValues) noexcept
+{
+    auto i = 0;
+
+    if (countdown >= 1)
+    {
+        // The steps before the last one add the step; the last lands on the target.
+        const auto adding = countdown - 1 < numValues ? countdown - 1 : numValues;
+
+        for (; i < adding; ++i)
+        {
+            current += step;
+            values[i] = current;
+        }
+
+        countdown -= adding;
+
+        if (i < numValues)
+        {
+            countdown = 0;
+            current = target;
+            values[i++] = target;
+        }
+    }
+
+    for (; i < numValues; ++i)
+        values[i] = target;
 }

@@ -4,16 +4,17 @@
 
 /**
     tan (y) = numerator / denominator for y in [0, pi / 4], by a rational approximation
-    accurate to double precision. It is written once for a double and for a vector of
-    doubles (simd::Doubles), so that the band filter's scalar and vectorised coefficient
-    updates give the same bits.
+    accurate to double precision. It is written once for a double and for vectors of
+    doubles (two or four lanes), so that the band filter's scalar and vectorised coefficient
+    updates give the same bits. (Always inlined: the vectorised paths built for AVX2 take
+    it into their own code, at any optimisation level.)
 */
 template <typename T>
 struct TangentTerms
 {
     T numerator, denominator;
 
-    explicit TangentTerms (T y) noexcept
+    [[gnu::always_inline]] explicit TangentTerms (T y) noexcept
     {
         const T z = y * y;
         const T p =
@@ -28,11 +29,11 @@ struct TangentTerms
 
 private:
     /** A constant in every lane (for a plain double, the double itself). */
-    static constexpr T c (double value) noexcept
+    [[gnu::always_inline]] static constexpr T c (double value) noexcept
     {
         if constexpr (std::is_same_v<T, double>)
             return value;
         else
-            return T { value, value };
+            return T {} + value;
     }
 };

@@ -3,12 +3,16 @@
 #include "editor/TessaraProcessorEditor.h"
 #include "engine/ParameterCurves.h"
 #include "engine/PresetFile.h"
+#include "engine/Simd.h"
+#include "engine/SoftClip.h"
 #include "engine/StateXml.h"
 #include "engine/SyncRates.h"
 #include "services/NotificationTexts.h"
 #include "services/ProductInfo.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -116,11 +120,9 @@ TessaraAudioProcessor::TessaraAudioProcessor()
     , vowelLfo (makeSeed())
     , notifications (corvel::NotificationTexts::productId)
 {
-    for (auto& ramp : formantFrequencyRamps)
-        ramp.reset (44100.0, 0.01);
-
-    for (auto& ramp : formantGainRamps)
-        ramp.reset (44100.0, 0.01);
+    for (auto* ramps : { &formantObjects.frequencyRamps, &formantObjects.gainRamps })
+        for (auto& ramp : *ramps)
+            ramp.reset (44100.0, 0.01);
 
     for (auto& names : vowelNames)
         names = getDefaultVowelNames();
@@ -132,8 +134,10 @@ TessaraAudioProcessor::TessaraAudioProcessor()
 
     lookAndFeel = std::make_unique<corvel::CorvelLookAndFeel>();
 
-    for (auto& filter : filters)
+    for (auto& filter : formantObjects.filters)
         filter.setMode (BandFilter::bandPass);
+
+    setFormantObjects (formantObjects);
 
     formantTable = getBuiltInFormants();
 
@@ -445,8 +449,7 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
         {
             const auto f = static_cast<size_t> (index - P::formant1Gain);
             const auto g = ParameterCurves::formantGain (v);
-            formantGainRamps[f * 2].setTargetValue (g);
-            formantGainRamps[f * 2 + 1].setTargetValue (g);
+            formantControl.setGainTarget ((int) f, g);
             break;
         }
 
@@ -480,10 +483,8 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
         case P::smooth:
         {
             const auto t = static_cast<double> (ParameterCurves::glideSeconds (v, isExtendSmooth()));
-
-            for (auto* ramps : { &formantFrequencyRamps, &formantGainRamps })
-                for (auto& ramp : *ramps)
-                    ramp.setNumSteps (LinearSmoother::stepsFor (ramp.getSampleRate(), t));
+            const auto rate = formantObjects.frequencyRamps[0].getSampleRate(); // that of every formant ramp
+            formantControl.setRampSteps (LinearSmoother::stepsFor (rate, t));
             break;
         }
 
@@ -519,7 +520,7 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
 float TessaraAudioProcessor::getParameterValueOr (int index, float fallback) const noexcept
 {
     const auto* parameter = parameters[(size_t) index];
-    return parameter != nullptr ? parameter->getValue() : fallback;
+    return parameter != nullptr ? parameter->getCurrentValue() : fallback;
 }
 
 bool TessaraAudioProcessor::isColumnSynced (ParameterIndex::LfoColumn column) const noexcept
@@ -553,15 +554,17 @@ void TessaraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     const auto glide =
         static_cast<double> (ParameterCurves::glideSeconds (getParameterValueOr (P::smooth, 0.5f), isExtendSmooth()));
 
+    auto objects = getFormantObjects();
+
     for (int stage = 0; stage < numStages; ++stage)
     {
         for (int formant = 0; formant < numFormants; ++formant)
         {
             const auto i = (size_t) (formant * 2 + stage);
-            formantFrequencyRamps[i].reset (currentSampleRate, glide);
-            formantGainRamps[i].reset (currentSampleRate, glide);
-            filters[i].setSampleRate (currentSampleRate);
-            filters[i].reset();
+            objects.frequencyRamps[i].reset (currentSampleRate, glide);
+            objects.gainRamps[i].reset (currentSampleRate, glide);
+            objects.filters[i].setSampleRate (currentSampleRate);
+            objects.filters[i].reset();
         }
     }
 
@@ -571,11 +574,14 @@ void TessaraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
 
     prepareCrossfade (currentSampleRate, crossfadeMs);
 
-    for (size_t i = 0; i < filters.size(); ++i)
+    for (size_t i = 0; i < objects.filters.size(); ++i)
     {
-        deliveredFrequencies[i] = formantFrequencyRamps[i].getTargetValue();
-        filters[i].setFrequency (juce::jlimit (1.0f, filters[i].getMaxFrequency(), deliveredFrequencies[i]));
+        auto& filter = objects.filters[i];
+        objects.deliveredFrequencies[i] = objects.frequencyRamps[i].getTargetValue();
+        filter.setFrequency (juce::jlimit (1.0f, filter.getMaxFrequency(), objects.deliveredFrequencies[i]));
     }
+
+    setFormantObjects (objects);
 
     setEmphasis (getParameterValueOr (P::emphasis, 1.0f));
 
@@ -876,14 +882,40 @@ namespace
 // numbers at all become silence.
 constexpr float inputLimit = 1.0e4f;
 
-void sanitiseInput (float* samples, int numSamples) noexcept
-{
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto x = samples[i];
+// The samples of the output stage's ramps worked out at a time.
+constexpr int rampPiece = 64;
 
-        if (! (std::abs (x) <= inputLimit))
-            samples[i] = std::isfinite (x) ? std::copysign (inputLimit, x) : 0.0f;
+float sanitised (float x) noexcept
+{
+    return std::abs (x) <= inputLimit ? x : (std::isfinite (x) ? std::copysign (inputLimit, x) : 0.0f);
+}
+
+/** The input stage in one pass, four samples at a time: each sample made safe (sanitised)
+    goes to the dry buffer, and padded back to the wet path. */
+void takeInput (float* samples, float* dry, float pad, int numSamples) noexcept
+{
+    using simd::Floats;
+    using simd::Ints;
+
+    const auto lanes = [] (float v) { return Floats { v, v, v, v }; };
+    const Ints signBit { INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN };
+    const auto limit = lanes (inputLimit), largest = lanes (std::numeric_limits<float>::max());
+    auto i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto x = simd::load (samples + i);
+        const auto magnitude = (Floats) ((Ints) x & ~signBit);
+        const auto limited = (Floats) (((Ints) x & signBit) | (Ints) limit);
+        const auto safe = simd::select (magnitude <= limit, x, simd::select (magnitude <= largest, limited, Floats {}));
+        simd::store (dry + i, safe);
+        simd::store (samples + i, safe * pad);
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        dry[i] = sanitised (samples[i]);
+        samples[i] = dry[i] * pad;
     }
 }
 
@@ -891,13 +923,7 @@ void sanitiseInput (float* samples, int numSamples) noexcept
 
 float TessaraAudioProcessor::softClip (float sample) noexcept
 {
-    const auto x = static_cast<double> (sample);
-    const auto a = std::abs (x);
-    const auto x2 = x * x;
-    const auto numerator =
-        ((0.821226666969744 * a + 0.893229853513558) * x2 + 2.45550750702956 * a + 2.45550750702956) * x;
-    const auto denominator = std::abs (x + 0.814642734961073 * x * a) * (x2 + 2.44506634652299) + 2.44506634652299;
-    return static_cast<float> (numerator / denominator);
+    return SoftClip::apply (sample);
 }
 
 void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int numSamples)
@@ -910,14 +936,8 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
     auto* const left = buffer.getWritePointer (0);
     auto* const right = buffer.getWritePointer (1);
 
-    sanitiseInput (left, numSamples);
-    sanitiseInput (right, numSamples);
-
-    dryBuffer.copyFrom (0, 0, left, numSamples);
-    dryBuffer.copyFrom (1, 0, right, numSamples);
-
-    juce::FloatVectorOperations::multiply (left, 0.45f, numSamples);
-    juce::FloatVectorOperations::multiply (right, 0.45f, numSamples);
+    takeInput (left, dryBuffer.getWritePointer (0), 0.45f, numSamples);
+    takeInput (right, dryBuffer.getWritePointer (1), 0.45f, numSamples);
 
     const auto runs = [this] (int power, int amount)
     { return getParameterValueOr (power, 0.0f) > 0.5f && getParameterValueOr (amount, 0.0f) > 0.0f; };
@@ -958,38 +978,52 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
     auto emphasis = emphasisValue;
     const auto anyLfoRuns = driftRuns || emphasisRuns || vowelRuns;
 
-    // The filters' audio state and control go into vector layout for the sub-block.
-    const FormantBankControl::Sources controlSources { formantFrequencyRamps,
-                                                       deliveredFrequencies,
-                                                       formantGainRamps,
-                                                       filters };
-    formantKernel.loadStates (filters);
-    formantControl.load (controlSources);
-
     // Per chunk of samples: first the control of every sample (LFOs, formant targets,
     // ramps, coefficients), then the filtering of the whole chunk. Once nothing moves
     // any more, the rest of the sub-block is filtered in one run.
+    FormantBankControl::SampleInput inputs[FormantBankKernel::chunkSize];
+    float drifts[FormantBankKernel::chunkSize], emphases[FormantBankKernel::chunkSize],
+        vowelPositions[FormantBankKernel::chunkSize];
     auto start = 0;
 
     while (start < numSamples && (anyLfoRuns || (vowelStopped && start == 0) || ! isFormantBankAtRest()))
     {
         const auto chunkLength = juce::jmin (FormantBankKernel::chunkSize, numSamples - start);
-        auto k = 0;
 
-        for (; k < chunkLength; ++k)
+        // The LFOs a chunk at a time (they depend on nothing else), then each sample's
+        // changes to the formant control.
+        if (driftRuns)
+            driftLfo.tick (driftShapeId, drifts, chunkLength);
+
+        if (emphasisRuns)
+            emphasisLfo.tick (emphasisShapeId, emphases, chunkLength);
+
+        if (vowelRuns)
+            vowelLfo.tick (vowelLfoMode, vowelPositions, chunkLength);
+
+        // On/off ramps at rest give their targets.
+        const auto levelsAtRest = std::none_of (formantOnRamps.begin(),
+                                                formantOnRamps.end(),
+                                                [] (const LinearSmoother& ramp) { return ramp.isMoving(); });
+        const float targetLevels[numFormants] { formantOnRamps[0].getTargetValue(),
+                                                formantOnRamps[1].getTargetValue(),
+                                                formantOnRamps[2].getTargetValue() };
+        const auto restingLevels = FormantBankControl::formantLanes (targetLevels);
+
+        for (int k = 0; k < chunkLength; ++k)
         {
             const auto sample = start + k;
-
-            if (k > 0 && ! anyLfoRuns && isFormantBankAtRest())
-                break;
+            auto& input = inputs[k];
+            input.setsResonance = emphasisRuns;
+            input.setsFrequencyTargets = false;
 
             if (driftRuns)
-                drift = driftLfo.tick (driftShapeId);
+                drift = drifts[k];
 
             if (emphasisRuns)
             {
-                emphasis = emphasisLfo.tick (emphasisShapeId);
-                formantControl.setResonance (resonanceForEmphasis (emphasis));
+                emphasis = emphases[k];
+                input.resonance = resonanceForEmphasis (emphasis);
             }
 
             auto vowelChanged = false;
@@ -997,8 +1031,8 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
             if (vowelRuns)
             {
                 const auto count = getVowelCount();
-                const auto x = vowelLfo.tick (vowelLfoMode);
-                const auto vowel = juce::jlimit (0, count - 1, static_cast<int> (x * static_cast<float> (count - 1)));
+                const auto vowel =
+                    juce::jlimit (0, count - 1, static_cast<int> (vowelPositions[k] * static_cast<float> (count - 1)));
 
                 if (vowel != currentVowel)
                 {
@@ -1020,7 +1054,8 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
             {
                 float hz[numFormants];
                 getFormantFrequencyTargets (drift, hz);
-                formantControl.setFrequencyTargets (hz);
+                input.frequencyTargets = FormantBankControl::formantLanes (hz);
+                input.setsFrequencyTargets = true;
             }
 
             if (++displayCounter >= 8)
@@ -1037,35 +1072,44 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
                     displayedVowel.store (currentVowel, std::memory_order_relaxed);
             }
 
-            advanceFormantControl (formantKernel.getChunkControl (k));
+            if (levelsAtRest)
+            {
+                input.levels[0] = input.levels[1] = restingLevels;
+            }
+            else
+            {
+                // Each formant's on/off ramp advances once per stage, so twice per sample.
+                for (int formant = 0; formant < numFormants; ++formant)
+                    for (auto& stageLevels : input.levels)
+                        stageLevels[formant] = formantOnRamps[(size_t) formant].getNextValue();
+
+                for (auto& stageLevels : input.levels)
+                    stageLevels[3] = stageLevels[2];
+            }
         }
 
-        formantKernel.processChunk (left + start, right + start, k);
-        start += k;
+        formantControl.advanceChunk (inputs, &formantKernel.getChunkControl (0), chunkLength);
+        const auto allLevelsOne =
+            levelsAtRest
+            && std::all_of (std::begin (targetLevels), std::end (targetLevels), [] (float l) { return l == 1.0f; });
+        formantKernel.processChunk (left + start, right + start, chunkLength, allLevelsOne);
+        start += chunkLength;
     }
-
-    formantControl.store (controlSources);
 
     if (start < numSamples)
     {
-        FormantBankKernel::SampleControl control;
-        fillRestingFormantControl (control);
-        formantKernel.processConstant (control, left + start, right + start, numSamples - start);
+        formantKernel.processConstant (getRestingFormantControl(), left + start, right + start, numSamples - start);
         displayCounter = (displayCounter + numSamples - start) % 8;
     }
 
-    formantKernel.storeStates (filters);
-
-    applyOutputGain (left, right, numSamples);
-    applyMix (left, right, numSamples);
+    applyGainAndMix (left, right, numSamples);
     lfoWasActive = running;
     applyStereoWidth (left, right, numSamples);
 
     if (getParameterValueOr (P::softClip, 1.0f) >= 0.5f)
     {
-        for (auto* channel : { left, right })
-            for (int i = 0; i < numSamples; ++i)
-                channel[i] = softClip (channel[i]);
+        SoftClip::applyToSamples (left, numSamples, formantKernel.getInstructionSet());
+        SoftClip::applyToSamples (right, numSamples, formantKernel.getInstructionSet());
     }
 
     applyBypassCrossfade (buffer, numSamples);
@@ -1090,81 +1134,103 @@ bool TessaraAudioProcessor::isFormantBankAtRest() const noexcept
     return true;
 }
 
-void TessaraAudioProcessor::fillRestingFormantControl (FormantBankKernel::SampleControl& control) const noexcept
+const FormantBankKernel::SampleControl& TessaraAudioProcessor::getRestingFormantControl() const noexcept
 {
-    for (int stage = 0; stage < numStages; ++stage)
-    {
-        for (int formant = 0; formant < numFormants; ++formant)
-        {
-            const auto i = (size_t) (formant * 2 + stage);
-            control[(size_t) stage].set (formant,
-                                         filters[i].getG(),
-                                         formantGainRamps[i].getTargetValue(),
-                                         filters[i].getDamping(),
-                                         formantOnRamps[(size_t) formant].getTargetValue());
-        }
-    }
-}
-
-void TessaraAudioProcessor::advanceFormantControl (FormantBankKernel::SampleControl& control) noexcept
-{
-    // Each formant's on/off ramp advances once per stage, so twice per sample.
-    float levels[numStages][numFormants];
+    float levels[numFormants];
 
     for (size_t formant = 0; formant < (size_t) numFormants; ++formant)
-        for (auto& stageLevels : levels)
-            stageLevels[formant] = formantOnRamps[formant].getNextValue();
+        levels[formant] = formantOnRamps[formant].getTargetValue();
 
-    formantControl.advance (levels, control);
+    return formantControl.getRestingControl (levels);
 }
 
-void TessaraAudioProcessor::applyOutputGain (float* left, float* right, int numSamples) noexcept
+TessaraAudioProcessor::FormantObjects TessaraAudioProcessor::getFormantObjects() const noexcept
 {
-    if (! gainSmoother.isMoving())
-    {
-        const auto g = gainSmoother.getTargetValue();
-        juce::FloatVectorOperations::multiply (left, g, numSamples);
-        juce::FloatVectorOperations::multiply (right, g, numSamples);
-        return;
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto g = gainSmoother.getNextValue();
-        left[i] *= g;
-        right[i] *= g;
-    }
+    auto objects = formantObjects;
+    formantControl.store (objects.sources());
+    formantKernel.storeStates (objects.filters);
+    return objects;
 }
 
-void TessaraAudioProcessor::applyMix (float* left, float* right, int numSamples) noexcept
+void TessaraAudioProcessor::setFormantObjects (const FormantObjects& objects) noexcept
 {
+    formantObjects = objects;
+    formantControl.load (formantObjects.sources());
+    formantKernel.loadStates (formantObjects.filters);
+}
+
+void TessaraAudioProcessor::applyGainAndMix (float* left, float* right, int numSamples) noexcept
+{
+    // Each sample: times the output gain, then mixed against the dry input.
     const auto* const dryLeft = dryBuffer.getReadPointer (0);
     const auto* const dryRight = dryBuffer.getReadPointer (1);
 
-    for (int i = 0; i < numSamples; ++i)
+    if (! gainSmoother.isMoving() && ! mixSmoother.isMoving())
     {
-        const auto m = mixSmoother.getNextValue();
-        left[i] = (left[i] - dryLeft[i]) * m + dryLeft[i];
-        right[i] = (right[i] - dryRight[i]) * m + dryRight[i];
+        const auto g = gainSmoother.getTargetValue();
+        const auto m = mixSmoother.getTargetValue();
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            left[i] = (left[i] * g - dryLeft[i]) * m + dryLeft[i];
+            right[i] = (right[i] * g - dryRight[i]) * m + dryRight[i];
+        }
+
+        return;
+    }
+
+    // The ramps' values a piece at a time, then the samples.
+    for (int start = 0; start < numSamples; start += rampPiece)
+    {
+        const auto length = juce::jmin (rampPiece, numSamples - start);
+        float g[rampPiece], m[rampPiece];
+        gainSmoother.getNextValues (g, length);
+        mixSmoother.getNextValues (m, length);
+
+        for (int k = 0; k < length; ++k)
+        {
+            const auto i = start + k;
+            left[i] = (left[i] * g[k] - dryLeft[i]) * m[k] + dryLeft[i];
+            right[i] = (right[i] * g[k] - dryRight[i]) * m[k] + dryRight[i];
+        }
     }
 }
 
 void TessaraAudioProcessor::applyStereoWidth (float* left, float* right, int numSamples) noexcept
 {
-    if (! widthSmoother.isMoving() && widthSmoother.getTargetValue() == 0.5f)
-        return;
-
-    for (int i = 0; i < numSamples; ++i)
+    if (! widthSmoother.isMoving())
     {
-        const auto w = widthSmoother.getNextValue();
+        const auto w = widthSmoother.getTargetValue();
 
         if (w == 0.5f)
-            continue;
+            return;
 
-        const auto mid = (left[i] + right[i]) * 0.5f;
-        const auto side = (left[i] - right[i]) * w;
-        left[i] = mid + side;
-        right[i] = mid - side;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto mid = (left[i] + right[i]) * 0.5f;
+            const auto side = (left[i] - right[i]) * w;
+            left[i] = mid + side;
+            right[i] = mid - side;
+        }
+
+        return;
+    }
+
+    for (int start = 0; start < numSamples; start += rampPiece)
+    {
+        const auto length = juce::jmin (rampPiece, numSamples - start);
+        float w[rampPiece];
+        widthSmoother.getNextValues (w, length);
+
+        for (int k = 0; k < length; ++k)
+        {
+            // A width of exactly 0.5 leaves the sample as it is.
+            const auto i = start + k;
+            const auto mid = (left[i] + right[i]) * 0.5f;
+            const auto side = (left[i] - right[i]) * w[k];
+            left[i] = w[k] == 0.5f ? left[i] : mid + side;
+            right[i] = w[k] == 0.5f ? right[i] : mid - side;
+        }
     }
 }
 
@@ -1234,9 +1300,7 @@ void TessaraAudioProcessor::updateFormantTargets (float drift)
 
     float hz[numFormants];
     getFormantFrequencyTargets (drift, hz);
-
-    for (size_t i = 0; i < formantFrequencyRamps.size(); ++i)
-        formantFrequencyRamps[i].setTargetValue (hz[i / 2]);
+    formantControl.setFrequencyTargets (hz);
 }
 
 void TessaraAudioProcessor::updateVowelFormants()
@@ -1279,10 +1343,7 @@ float TessaraAudioProcessor::resonanceForEmphasis (float value) noexcept
 
 void TessaraAudioProcessor::setEmphasis (float value)
 {
-    const auto r = resonanceForEmphasis (value);
-
-    for (auto& filter : filters)
-        filter.setResonance (r);
+    formantControl.setResonance (resonanceForEmphasis (value));
 }
 
 //==============================================================================

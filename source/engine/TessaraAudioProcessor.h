@@ -62,7 +62,7 @@ public:
     //==============================================================================
     /** The parameter at an index of ParameterIndex. */
     FloatParameter& getParameterAt (int index) const noexcept { return *parameters[(size_t) index]; }
-    float getParameterValue (int index) const noexcept { return parameters[(size_t) index]->getValue(); }
+    float getParameterValue (int index) const noexcept { return parameters[(size_t) index]->getCurrentValue(); }
 
     /** Maps a parameter's new value into engine state; the caller holds the callback lock. */
     void applyParameter (int index, float value);
@@ -172,11 +172,11 @@ public:
     /** Forces both formant caches to recompute, after the formant table has changed. */
     void invalidateFormantCaches() noexcept;
 
-    // Read-only views of the engine for tests and displays (index formant x 2 + stage).
-    const BandFilter& getBandFilter (int index) const noexcept { return filters[(size_t) index]; }
-    const LinearSmoother& getFormantFrequencyRamp (int index) const noexcept
+    // Copies of the engine's state for tests and displays (index formant x 2 + stage).
+    BandFilter getBandFilter (int index) const noexcept { return getFormantObjects().filters[(size_t) index]; }
+    LinearSmoother getFormantFrequencyRamp (int index) const noexcept
     {
-        return formantFrequencyRamps[(size_t) index];
+        return getFormantObjects().frequencyRamps[(size_t) index];
     }
     const WavetableLfo& getDriftLfo() const noexcept { return driftLfo; }
     const WavetableLfo& getEmphasisLfo() const noexcept { return emphasisLfo; }
@@ -213,18 +213,35 @@ private:
     /** The band filters' resonance for an Emphasis value 0..1. */
     static float resonanceForEmphasis (float value) noexcept;
 
-    /** The filters' control for one sample, their ramps advancing one step (the formant
-        control must be loaded). */
-    void advanceFormantControl (FormantBankKernel::SampleControl& control) noexcept;
-
     /** The filters' control while nothing moves: everything read as it stands. */
-    void fillRestingFormantControl (FormantBankKernel::SampleControl& control) const noexcept;
+    const FormantBankKernel::SampleControl& getRestingFormantControl() const noexcept;
+
+    /** The six band filters and their formant ramps as objects, one per filter. */
+    struct FormantObjects
+    {
+        std::array<BandFilter, numFormants * numStages> filters;
+        std::array<LinearSmoother, numFormants * numStages> frequencyRamps, gainRamps;
+
+        // The frequency each band filter was last given from its ramp (before the filter's
+        // own limits), so that a ramp too short to move still delivers its target.
+        std::array<float, numFormants * numStages> deliveredFrequencies {};
+
+        FormantBankControl::Sources sources() noexcept
+        {
+            return { frequencyRamps, deliveredFrequencies, gainRamps, filters };
+        }
+    };
+
+    /** The formant filters and ramps as they stand. */
+    FormantObjects getFormantObjects() const noexcept;
+
+    /** Makes the objects the state of the formant control and kernel. */
+    void setFormantObjects (const FormantObjects& objects) noexcept;
 
     /** No ramp of a formant that is on moves (the formant control must be loaded). */
     bool isFormantBankAtRest() const noexcept;
 
-    void applyOutputGain (float* left, float* right, int numSamples) noexcept;
-    void applyMix (float* left, float* right, int numSamples) noexcept;
+    void applyGainAndMix (float* left, float* right, int numSamples) noexcept;
     void applyStereoWidth (float* left, float* right, int numSamples) noexcept;
     void applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
 
@@ -250,22 +267,20 @@ private:
 
     LinearSmoother gainSmoother, mixSmoother, widthSmoother;
 
-    std::array<BandFilter, numFormants * numStages> filters;
-    std::array<LinearSmoother, numFormants * numStages> formantFrequencyRamps, formantGainRamps;
+    // The formant filters and ramps as objects: what the formant control and kernel do not
+    // keep (modes, sample rates, limits) is only here; what they keep stands still here
+    // between preparations, while they move it. getFormantObjects gives the whole.
+    FormantObjects formantObjects;
 
     WavetableLfo driftLfo, emphasisLfo;
     corvel::LfoVowel vowelLfo;
 
     std::array<LinearSmoother, numFormants> formantOnRamps;
 
-    // The frequency each band filter was last given from its ramp (before the filter's
-    // own limits), so that a ramp too short to move still delivers its target.
-    std::array<float, numFormants * numStages> deliveredFrequencies {};
-
-    // The filters' audio state while a sub-block runs, in vector layout.
+    // The filters' audio state, in vector layout.
     FormantBankKernel formantKernel;
 
-    // The filters' ramps and coefficients while a sub-block runs, in vector layout.
+    // The filters' ramps and coefficients, in vector layout.
     FormantBankControl formantControl;
 
     struct HostPosition

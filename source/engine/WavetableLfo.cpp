@@ -171,64 +171,14 @@ void WavetableLfo::alignToCycles (double cycles) noexcept
     position = wrappedIntoTable (position + difference);
 }
 
-float WavetableLfo::tick (int32_t shape) noexcept
+void WavetableLfo::wrapAround (int32_t shape) noexcept
 {
-    if (! (position < points))
-    {
-        // Any increment, however large, leaves the read position inside the table.
-        position = std::fmod (position, points);
+    // Any increment, however large, leaves the read position inside the table.
+    position = std::fmod (position, static_cast<double> (tableSize));
 
-        if (! (position >= 0.0 && position < points))
-            position = 0.0;
+    if (! (position >= 0.0 && position < static_cast<double> (tableSize)))
+        position = 0.0;
 
-        if (shape == random)
-            refillRandomTable();
-    }
-
-    const auto i = static_cast<int> (position); // the position is never negative: truncation is floor
-    const auto f = static_cast<float> (position - i);
-    position += increment;
-
-    float raw = 0.0f;
-    float rest = 0.0f;
-
-    switch (shape)
-    {
-        case sine:
-        case triangle:
-        case risingRamp:
-        case square:
-        case squareAlt:
-        case risingRampAlt:
-        case fallingRamp:
-        case invertedTriangle:
-        {
-            static constexpr int tableFor[] = { sine,   triangle,   risingRamp, square,  random,
-                                                square, risingRamp, risingRamp, triangle };
-            const auto& t = tables[(size_t) tableFor[shape]];
-            const auto sign = (shape == fallingRamp || shape == invertedTriangle) ? -1.0f : 1.0f;
-            raw = sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]);
-            rest = sign * t[(size_t) phaseOffset];
-            break;
-        }
-
-        case random:
-        {
-            const auto a1 = amount.getNextValue();
-            raw = a1 * tables[random][(size_t) i];
-            rest = (1.0f - amount.getCurrentValue()) * phase;
-            break;
-        }
-
-        default:
-            raw = output;
-            rest = 0.0f;
-            break;
-    }
-
-    smoothed = outputGain * static_cast<double> (raw) + pole * smoothed;
-    const auto u = (static_cast<float> (smoothed) + 1.0f) * 0.5f;
-    const auto a = amount.getNextValue();
-    output = (rest + 1.0f) * 0.5f * (1.0f - amount.getCurrentValue()) + u * a;
-    return output;
+    if (shape == random)
+        refillRandomTable();
 }

@@ -50,6 +50,9 @@ public:
     /** Returns the next control value, 0..1. */
     float tick (int32_t shape) noexcept;
 
+    /** The next values of a run of samples, as tick gives them one by one. */
+    void tick (int32_t shape, float* outputs, int numSamples) noexcept;
+
     float getRate() const noexcept { return rate; }
     double getIncrement() const noexcept { return increment; }
     double getPosition() const noexcept { return position; }
@@ -61,6 +64,31 @@ public:
 private:
     void buildTable (int32_t shape) noexcept;
     void refillRandomTable() noexcept;
+
+    /** What a tick changes: a run of ticks works on a copy in locals, so that the
+        recursions run in registers. */
+    struct Running
+    {
+        double position, smoothed;
+        LinearSmoother amount;
+        float output;
+    };
+
+    Running getRunning() const noexcept { return { position, smoothed, amount, output }; }
+    void setRunning (const Running& running) noexcept;
+
+    /** One tick on the running state. */
+    float step (Running& running, int32_t shape) noexcept;
+
+    /** The end of a tick: the table's value smoothed, and the amount that makes the output. */
+    float smooth (Running& running, float raw, float rest) const noexcept;
+
+    // The steps of tick: the read position's wrap at the start of a cycle, and the table and
+    // sign of a shape.
+    void wrapAround (int32_t shape) noexcept;
+    static bool readsOneTable (int32_t shape) noexcept;
+    const std::array<float, tableSize + 1>& tableFor (int32_t shape) const noexcept;
+    static float signFor (int32_t shape) noexcept;
 
     double outputGain;
     double pole;
@@ -80,3 +108,121 @@ private:
     float storedCycles = 1.0f;
     juce::Random randomGenerator;
 };
+
+//==============================================================================
+// tick runs for each LFO on every sample: it is inline, so that the LFOs' recursions
+// interleave in the caller's loop.
+
+inline bool WavetableLfo::readsOneTable (int32_t shape) noexcept
+{
+    return shape >= sine && shape <= invertedTriangle && shape != random;
+}
+
+inline const std::array<float, WavetableLfo::tableSize + 1>& WavetableLfo::tableFor (int32_t shape) const noexcept
+{
+    static constexpr int tableOfShape[] = { sine,   triangle,   risingRamp, square,  random,
+                                            square, risingRamp, risingRamp, triangle };
+    return tables[(size_t) tableOfShape[shape]];
+}
+
+inline float WavetableLfo::signFor (int32_t shape) noexcept
+{
+    return (shape == fallingRamp || shape == invertedTriangle) ? -1.0f : 1.0f;
+}
+
+inline void WavetableLfo::setRunning (const Running& running) noexcept
+{
+    position = running.position;
+    smoothed = running.smoothed;
+    amount = running.amount;
+    output = running.output;
+}
+
+inline float WavetableLfo::step (Running& running, int32_t shape) noexcept
+{
+    if (! (running.position < static_cast<double> (tableSize)))
+    {
+        position = running.position;
+        wrapAround (shape);
+        running.position = position;
+    }
+
+    const auto i = static_cast<int> (running.position); // never negative: truncation is floor
+    const auto f = static_cast<float> (running.position - i);
+    running.position += increment;
+
+    float raw, rest;
+
+    if (readsOneTable (shape))
+    {
+        const auto& t = tableFor (shape);
+        const auto sign = signFor (shape);
+        raw = sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]);
+        rest = sign * t[(size_t) phaseOffset];
+    }
+    else if (shape == random)
+    {
+        const auto a1 = running.amount.getNextValue();
+        raw = a1 * tables[random][(size_t) i];
+        rest = (1.0f - running.amount.getCurrentValue()) * phase;
+    }
+    else
+    {
+        raw = running.output;
+        rest = 0.0f;
+    }
+
+    return smooth (running, raw, rest);
+}
+
+inline float WavetableLfo::smooth (Running& running, float raw, float rest) const noexcept
+{
+    running.smoothed = outputGain * static_cast<double> (raw) + pole * running.smoothed;
+    const auto u = (static_cast<float> (running.smoothed) + 1.0f) * 0.5f;
+    const auto a = running.amount.getNextValue();
+    running.output = (rest + 1.0f) * 0.5f * (1.0f - running.amount.getCurrentValue()) + u * a;
+    return running.output;
+}
+
+inline float WavetableLfo::tick (int32_t shape) noexcept
+{
+    auto running = getRunning();
+    const auto value = step (running, shape);
+    setRunning (running);
+    return value;
+}
+
+inline void WavetableLfo::tick (int32_t shape, float* outputs, int numSamples) noexcept
+{
+    auto running = getRunning();
+
+    if (readsOneTable (shape))
+    {
+        // step, with the table, sign and rest value of the shape read once for the run.
+        const auto& t = tableFor (shape);
+        const auto sign = signFor (shape);
+        const auto rest = sign * t[(size_t) phaseOffset];
+
+        for (int k = 0; k < numSamples; ++k)
+        {
+            if (! (running.position < static_cast<double> (tableSize)))
+            {
+                position = running.position;
+                wrapAround (shape);
+                running.position = position;
+            }
+
+            const auto i = static_cast<int> (running.position);
+            const auto f = static_cast<float> (running.position - i);
+            running.position += increment;
+            outputs[k] = smooth (running, sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]), rest);
+        }
+    }
+    else
+    {
+        for (int k = 0; k < numSamples; ++k)
+            outputs[k] = step (running, shape);
+    }
+
+    setRunning (running);
+}

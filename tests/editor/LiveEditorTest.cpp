@@ -6,9 +6,13 @@
 #include "engine/WavetableLfo.h"
 #include "uikit/CorvelKnobBubbles.h"
 
+#include "EditorTestSupport.h"
 #include "LiveEditorSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace P = ParameterIndex;
 
@@ -312,25 +316,50 @@ TEST_F (LiveValueBoxes, OneWheelNotchMovesOneItemEitherWay)
 }
 
 //==============================================================================
-using LiveWaveforms = LiveEditorFixture;
-
-TEST_F (LiveWaveforms, RampsAreDrawnTheWayTheyPlay)
+class LiveWaveforms : public LiveEditorFixture
 {
-    auto& box = window.getLfoColumn (TessaraPluginWindow::emphasisColumn).shape;
-    const juce::Colour gold (TessaraPluginWindow::accentGold);
+protected:
+    /** Chooses a wave and a phase for a column as the host does, and waits until its shape
+        box shows them. */
+    WaveformBox& show (int column, const char* wave, float phase)
+    {
+        using Lfo = ParameterIndex::LfoColumn;
+        const auto lfo = column == TessaraPluginWindow::vowelColumn      ? Lfo::vowel
+                         : column == TessaraPluginWindow::emphasisColumn ? Lfo::emphasis
+                                                                         : Lfo::drift;
+        const auto& ids = ParameterIndex::columns[(size_t) lfo];
+        auto& box = window.getLfoColumn (column).shape;
+        const auto item = box.getItemTexts().indexOf (wave);
+        EXPECT_GE (item, 0) << wave;
 
-    // The height of the drawn line in one column of the box (mean y of its gold pixels).
-    const auto lineY = [&] (const juce::Image& image, int x)
+        live.setFromHost (ids.phase, phase);
+        live.setFromHost (ids.wave, box.getItemValues()[item]);
+        const auto snapshot = live.snapshot();
+        const auto shape = lfo == Lfo::vowel      ? snapshot.vowelLfoMode
+                           : lfo == Lfo::emphasis ? snapshot.emphasisShapeId
+                                                  : snapshot.driftShapeId;
+        EXPECT_TRUE (uitest::pumpUntil ([&] { return box.getShape() == shape && box.getPhase() == phase; }))
+            << "the refresh shows the shape";
+        live.waitForRefreshes();
+        return box;
+    }
+
+    /** Whether a pixel is the drawing's colour rather than the box's dark background. */
+    static bool isInk (juce::Colour c, juce::Colour ink)
+    {
+        return std::abs (c.getRed() - ink.getRed()) < 24 && std::abs (c.getGreen() - ink.getGreen()) < 24
+               && std::abs (c.getBlue() - ink.getBlue()) < 24;
+    }
+
+    /** The height of the drawn line in one column of a box (the mean y of its ink), or -1. */
+    static double lineY (const juce::Image& image, int x, juce::Colour ink)
     {
         double sum = 0.0;
         int count = 0;
 
         for (int y = 0; y < image.getHeight(); ++y)
         {
-            const auto c = image.getPixelAt (x, y);
-
-            if (std::abs (c.getRed() - gold.getRed()) < 24 && std::abs (c.getGreen() - gold.getGreen()) < 24
-                && std::abs (c.getBlue() - gold.getBlue()) < 24)
+            if (isInk (image.getPixelAt (x, y), ink))
             {
                 sum += y;
                 ++count;
@@ -338,41 +367,258 @@ TEST_F (LiveWaveforms, RampsAreDrawnTheWayTheyPlay)
         }
 
         return count > 0 ? sum / count : -1.0;
+    }
+
+    /** Plays a number of samples through the processor. */
+    void play (int samples)
+    {
+        juce::AudioBuffer<float> buffer (2, samples);
+        juce::MidiBuffer midi;
+        buffer.clear();
+        live.processor.processBlock (buffer, midi);
+    }
+};
+
+TEST_F (LiveWaveforms, ShapesAreDrawnWhereAndHowTheLfoPlaysThem)
+{
+    struct Case
+    {
+        const char* wave;
+        float phase;
     };
 
-    for (const auto* name : { "Ramp Up", "Ramp Down" })
+    const Case cases[] { { "Sine", 0.0f },      { "Sine", 0.6f },      { "Triangle", 0.0f }, { "Triangle", 1.0f },
+                         { "Square", 0.3f },    { "Square", 1.0f },    { "Ramp Up", 0.0f },  { "Ramp Up", 0.5f },
+                         { "Ramp Down", 0.0f }, { "Ramp Down", 0.8f }, { "Random", 0.0f },   { "Random", 0.7f } };
+
+    const juce::Colour gold (TessaraPluginWindow::accentGold);
+
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (name);
-        const auto item = box.getItemTexts().indexOf (name);
-        ASSERT_GE (item, 0);
+        SCOPED_TRACE (juce::String (c.wave) + " at phase " + juce::String (c.phase));
+        auto& box = show (TessaraPluginWindow::emphasisColumn, c.wave, c.phase);
+        const auto shape = box.getShape();
 
-        live.setFromHost (P::emphasisLfoPhase, 0.0f);
-        live.setFromHost (P::emphasisLfoWave, box.getItemValues()[item]);
-        const auto shape = live.snapshot().emphasisShapeId;
-        ASSERT_TRUE (uitest::pumpUntil ([&] { return box.getShape() == shape && box.getPhase() == 0.0f; }))
-            << "the refresh shows the shape";
-
-        // What the engine's LFO does with the shape over one cycle.
-        WavetableLfo lfo (1);
+        // One cycle of the engine's LFO with that shape and phase, from the cycle's start,
+        // as the processor plays it once the LFO is switched on.
+        WavetableLfo lfo (4);
         lfo.setSampleRate (1000.0);
         lfo.setRate (1.0f);
-        std::vector<float> cycle;
+        lfo.setPhase (c.phase);
+        lfo.syncToPosition (0);
+        EXPECT_EQ (lfo.getPhaseOffset(), live.processor.getEmphasisLfo().getPhaseOffset())
+            << "the processor gives its LFO the phase as it stands";
+
+        std::vector<float> played; // -1 .. 1
 
         for (int i = 0; i < 1000; ++i)
-            cycle.push_back (lfo.tick (shape));
+            played.push_back (2.0f * lfo.tick (shape) - 1.0f);
 
-        const auto plays = cycle[900] - cycle[200];
+        // Where the played wave jumps: square edges, ramp resets, new random levels.
+        std::vector<float> jumps;
 
+        for (int i = 20; i < 980; ++i)
+            if (std::abs (played[(size_t) i] - played[(size_t) i - 1]) > 0.1f
+                && (jumps.empty() || (float) i / 1000.0f - jumps.back() > 0.01f))
+                jumps.push_back ((float) i / 1000.0f);
+
+        // The drawing, column by column across the cycle (the drawing area starts 8.75 px in).
         const auto image = box.createComponentSnapshot (box.getLocalBounds());
-        const auto left = lineY (image, 14), right = lineY (image, image.getWidth() - 14);
-        ASSERT_GE (left, 0.0);
-        ASSERT_GE (right, 0.0);
-        const auto drawn = left - right; // y grows downwards: a rising line is higher on the right
+        const auto width = (float) box.getWidth() - 17.5f;
+        const auto height = (float) box.getHeight() - 15.5f;
+        const auto yFor = [height] (float v) { return 7.75f + height * 0.5f - height * 0.42f * v; };
 
-        EXPECT_TRUE ((plays > 0.0f) == (drawn > 0.0)) << "the engine's LFO goes " << (plays > 0.0f ? "up" : "down")
-                                                      << ", the box draws it going " << (drawn > 0.0 ? "up" : "down");
-        EXPECT_EQ (drawn > 0.0, juce::String (name) == "Ramp Up");
+        std::vector<std::vector<double>> levels (jumps.size() + 1); // drawn heights between the jumps
+        double worst = 0.0;
+        float worstAt = 0.0f;
+
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto t = ((float) x + 0.5f - 8.75f) / width;
+            const auto segment = (size_t) std::count_if (jumps.begin(), jumps.end(), [t] (float j) { return j < t; });
+            const auto nearJump =
+                std::any_of (jumps.begin(), jumps.end(), [t] (float j) { return std::abs (t - j) < 0.025f; });
+
+            if (t < 0.02f || t > 0.98f || nearJump)
+                continue;
+
+            const auto y = lineY (image, x, gold);
+            ASSERT_GE (y, 0.0) << "nothing drawn at " << t << " of the cycle";
+            levels[segment].push_back (y);
+
+            // The random levels are the engine's own; every other shape is drawn at the height it plays.
+            const auto off = std::abs (y - yFor (played[(size_t) (t * 1000.0f)]));
+
+            if (shape != WavetableLfo::random && off > worst)
+            {
+                worst = off;
+                worstAt = t;
+            }
+        }
+
+        EXPECT_LE (worst, 2.0) << "the drawing is " << worst << " px off what plays at " << worstAt << " of the cycle";
+
+        if (shape == WavetableLfo::random)
+        {
+            ASSERT_GE (jumps.size(), 1u) << "the engine's random levels step within the cycle";
+
+            // The drawing holds a level wherever the engine does, and steps where it steps.
+            for (size_t s = 0; s < levels.size(); ++s)
+            {
+                ASSERT_FALSE (levels[s].empty());
+                const auto [low, high] = std::minmax_element (levels[s].begin(), levels[s].end());
+                EXPECT_LE (*high - *low, 1.0) << "the drawing steps where the engine holds level " << s;
+
+                if (s > 0)
+                {
+                    EXPECT_GE (std::abs (levels[s].front() - levels[s - 1].back()), 2.0)
+                        << "the drawing holds on where the engine steps at " << jumps[s - 1];
+                }
+            }
+        }
     }
+}
+
+TEST_F (LiveWaveforms, OrbitGlyphsStartOnTheVowelTheSequenceStartsOnAndTurnItsWay)
+{
+    struct Case
+    {
+        const char* wave;
+        float vowels, amount, phase; // Vowel Amount, and the vowel LFO's Amount and Phase
+    };
+
+    const Case cases[] { { "Clockwise", 1.0f, 1.0f, 0.0f },
+                         { "Clockwise", 1.0f, 1.0f, 0.5f },
+                         { "Clockwise", 0.125f, 1.0f, 1.0f },
+                         { "Inverse Clockwise", 1.0f, 1.0f, 0.0f },
+                         { "Inverse Clockwise", 0.375f, 0.5f, 0.7f },
+                         { "Clockwise Loop", 0.5f, 1.0f, 0.9f },
+                         { "Inverse Clockwise Loop", 1.0f, 0.6f, 0.3f } };
+
+    const juce::Colour purple (TessaraPluginWindow::accentPurple);
+    const auto pi = juce::MathConstants<double>::pi;
+    const auto wrap = [pi] (double a) { return a - 2.0 * pi * std::floor (a / (2.0 * pi) + 0.5); };
+
+    live.processor.prepareToPlay (48000.0, 512);
+    live.setFromHost (P::vowelLfoSync, 0.0f);
+    live.setFromHost (P::vowelLfoRate, 0.5f);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.wave) + ", vowels " + juce::String (c.vowels) + ", amount "
+                      + juce::String (c.amount) + ", phase " + juce::String (c.phase));
+        live.setFromHost (P::vowelAmount, c.vowels);
+        live.setFromHost (P::vowelLfoAmount, c.amount);
+        live.setFromHost (P::vowelLfoPower, 0.0f);
+        auto& box = show (TessaraPluginWindow::vowelColumn, c.wave, c.phase);
+        const auto count = live.processor.getVowelCount();
+        ASSERT_TRUE (uitest::pumpUntil ([&] { return window.getPad().getNumPoints() == count; }));
+        live.waitForRefreshes();
+
+        // The sequence as it plays from the moment it is switched on: its first vowel, and
+        // the next one a step later.
+        play (64);
+        live.setFromHost (P::vowelLfoPower, 1.0f);
+        play (8);
+        const auto first = live.processor.getCurrentVowel();
+        play ((int) std::ceil (256.0 / live.processor.getVowelLfo().getIncrement()));
+        const auto second = live.processor.getCurrentVowel();
+        ASSERT_NE (first, second);
+
+        const auto angleOf = [&] (int vowel) { return window.getPad().getPointAngle (vowel) * pi / 180.0; };
+        const auto turns = wrap (angleOf (second) - angleOf (first)) > 0.0 ? 1 : -1; // +1: clockwise on screen
+
+        // The glyph: an arc round the box's centre with a gap, its arrowhead on one side of
+        // the gap and its tail on the other.
+        const auto image = box.createComponentSnapshot (box.getLocalBounds());
+        const auto areaWidth = (double) box.getWidth() - 17.5, areaHeight = (double) box.getHeight() - 15.5;
+        const auto cx = 8.75 + areaWidth * 0.5, cy = 7.75 + areaHeight * 0.5;
+        const auto r = 0.43 * juce::jmin (areaHeight, 30.0);
+        const auto inkAt = [&] (double angle, double radius)
+        {
+            const auto x = (int) std::floor (cx + radius * std::cos (angle));
+            const auto y = (int) std::floor (cy + radius * std::sin (angle));
+            return isInk (image.getPixelAt (x, y), purple);
+        };
+
+        constexpr int steps = 720;
+        const auto angleAt = [&] (int k) { return 2.0 * pi * k / steps; };
+
+        // The gap: the longest run of angles without ink on the circle.
+        int gapStart = 0, gapLength = 0;
+
+        for (int k = 0; k < steps; ++k)
+        {
+            int n = 0;
+
+            while (n < steps && ! inkAt (angleAt (k + n), r))
+                ++n;
+
+            if (n > gapLength)
+            {
+                gapStart = k;
+                gapLength = n;
+            }
+        }
+
+        ASSERT_GT (gapLength, 10) << "the orbit has no gap";
+        ASSERT_LT (gapLength, steps / 4);
+
+        // The side of the gap with more ink is the arrowhead's, the thin tail's has less.
+        const auto gapFrom = angleAt (gapStart), gapTo = angleAt (gapStart + gapLength - 1);
+        const auto background = image.getPixelAt ((int) cx, (int) cy).getBrightness(); // inside the circle
+        double before = 0.0, after = 0.0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+
+                if (std::abs (std::hypot (dx, dy) - r) > 3.5)
+                    continue;
+
+                const auto angle = std::atan2 (dy, dx);
+                const auto ink = juce::jmax (0.0f, image.getPixelAt (x, y).getBrightness() - background);
+
+                if (const auto d = wrap (angle - gapFrom); d < 0.0 && d > -0.5)
+                    before += ink;
+                else if (const auto e = wrap (angle - gapTo); e > 0.0 && e < 0.5)
+                    after += ink;
+            }
+        }
+
+        // Moving clockwise (increasing angles), the arc runs to its head, then the gap.
+        const auto drawnTurn = before > after ? 1 : -1;
+        EXPECT_EQ (drawnTurn, turns) << "the sequence turns " << (turns > 0 ? "clockwise" : "anticlockwise")
+                                     << ", the glyph the other way";
+
+        // The orbit's tail (where the arc starts after the gap) sits on the first vowel.
+        const auto tail = drawnTurn > 0 ? angleAt (gapStart + gapLength) : angleAt (gapStart - 1);
+        EXPECT_LT (std::abs (wrap (tail - angleOf (first))), pi / count)
+            << "the sequence starts on vowel " << first << " of " << count << " at "
+            << juce::radiansToDegrees (angleOf (first)) << " degrees, the glyph at "
+            << juce::radiansToDegrees (wrap (tail)) << " degrees";
+    }
+
+    // The random sequence takes its steps at the same times at every phase (the phase only
+    // changes its vowels): its picture does not move either.
+    std::vector<double> stepPhases;
+    std::vector<juce::Image> pictures;
+
+    for (const auto phase : { 0.0f, 0.7f })
+    {
+        auto& box = show (TessaraPluginWindow::vowelColumn, "Random", phase);
+        pictures.push_back (box.createComponentSnapshot (box.getLocalBounds()));
+        live.setFromHost (P::vowelLfoPower, 0.0f);
+        play (64);
+        live.setFromHost (P::vowelLfoPower, 1.0f);
+        play (1000);
+        stepPhases.push_back (live.processor.getVowelLfo().stepPhase);
+    }
+
+    ASSERT_EQ (stepPhases[0], stepPhases[1]) << "the engine's random steps move with the phase";
+    EXPECT_EQ (edtest::countDifferentPixels (pictures[0], pictures[1]), 0) << "the random steps are drawn moving";
 }
 
 //==============================================================================

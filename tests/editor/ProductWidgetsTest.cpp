@@ -317,8 +317,9 @@ TEST (WaveformBox, RandomStepsAreTheSameOnEveryPaintAndOnlyShiftWithPhase)
 {
     std::set<float> levels;
 
+    // A level for each half cycle, over three and a half cycles.
     for (int i = 0; i < 700; ++i)
-        levels.insert (WaveformBox::waveValue (4, (float) i / 700.0f));
+        levels.insert (WaveformBox::waveValue (4, 3.5f * (float) i / 700.0f));
 
     EXPECT_EQ (levels.size(), 7u);
 
@@ -332,13 +333,13 @@ TEST (WaveformBox, RandomStepsAreTheSameOnEveryPaintAndOnlyShiftWithPhase)
     const auto first = edtest::paintAlone (box);
     EXPECT_EQ (edtest::countDifferentPixels (first, edtest::paintAlone (box)), 0);
 
-    // A phase of a whole step moves the picture by one seventh of the drawing width.
-    box.setPhase (1.0f / 7.0f);
+    // The whole phase range moves the picture by 255 / 1024 of the drawing width, a quarter cycle.
+    box.setPhase (1.0f);
     const auto shifted = edtest::paintAlone (box);
     const auto iw = 88.0f - 1.5f - 16.0f;
     const auto xAt = [iw] (float f) { return juce::roundToInt (8.75f + f * iw); };
 
-    for (const auto f : { 0.07f, 0.35f, 0.64f })
+    for (const auto f : { 0.1f, 0.4f, 0.6f })
     {
         const auto y = [] (const juce::Image& image, int x)
         {
@@ -349,7 +350,7 @@ TEST (WaveformBox, RandomStepsAreTheSameOnEveryPaintAndOnlyShiftWithPhase)
             return -1;
         };
 
-        EXPECT_NEAR (y (shifted, xAt (f)), y (first, xAt (f + 1.0f / 7.0f)), 1) << f;
+        EXPECT_NEAR (y (shifted, xAt (f)), y (first, xAt (f + 255.0f / 1024.0f)), 1) << f;
     }
 }
 
@@ -363,8 +364,9 @@ TEST (WaveformBox, CurvesOfEachShape)
 {
     for (const auto& c : { ShapeCase { 0, 0.25f, 1.0f },
                            ShapeCase { 0, 0.75f, -1.0f },
-                           ShapeCase { 1, 0.5f, 1.0f },
-                           ShapeCase { 1, 0.0f, -1.0f },
+                           ShapeCase { 1, 0.0f, 0.0f },
+                           ShapeCase { 1, 0.25f, 1.0f },
+                           ShapeCase { 1, 0.75f, -1.0f },
                            ShapeCase { 2, 0.0f, -1.0f },
                            ShapeCase { 2, 0.75f, 0.5f },
                            ShapeCase { 7, 0.75f, -0.5f },

@@ -102,6 +102,41 @@ TEST (AudioLoop, MixZeroIsTransparent)
     expectIdentical (output, input, "Mix 0");
 }
 
+TEST (AudioLoop, MixZeroGivesTheInputMadeSafe)
+{
+    // With Mix 0 the output is the dry signal: the input with every sample that is not a
+    // finite number silenced and every one beyond +80 dB limited. The bad samples sit in
+    // every lane of the input stage's vectors and in the samples after the last vector.
+    Engine engine;
+    engine.settle ({ { P::mix, 0.0f }, { P::stereoWidth, 0.5f }, { P::softClip, 0.0f } });
+
+    const auto limit = 1.0e4f;
+    const std::pair<float, float> cases[] = {
+        { NAN, 0.0f },      { INFINITY, 0.0f },   { -INFINITY, 0.0f },
+        { 1.0e30f, limit }, { -3.4e38f, -limit }, { std::nextafter (limit, INFINITY), limit },
+        { limit, limit },   { -limit, -limit },   { std::nextafter (limit, 0.0f), std::nextafter (limit, 0.0f) },
+        { -0.0f, -0.0f },   { 0.25f, 0.25f },
+    };
+
+    for (const auto& [bad, safe] : cases)
+    {
+        for (const auto length : { 8, 11 })
+        {
+            for (int at = 0; at < length; ++at)
+            {
+                auto buffer = noise (length, 0.5f, at);
+                auto expected = buffer;
+                buffer.setSample (0, at, bad);
+                buffer.setSample (1, length - 1 - at, bad);
+                expected.setSample (0, at, safe);
+                expected.setSample (1, length - 1 - at, safe);
+                engine.process (buffer);
+                expectIdentical (buffer, expected, juce::String (bad) + " at " + juce::String (at));
+            }
+        }
+    }
+}
+
 TEST (AudioLoop, WidthZeroSumsToMono)
 {
     Engine engine;

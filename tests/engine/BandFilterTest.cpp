@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <iostream>
 
 namespace
 {
@@ -230,92 +231,140 @@ TEST (BandFilter, RampsLastTenMillisecondsToTheSample)
 
 TEST (FormantBankKernel, EqualsFilteringEachFilterInTurn)
 {
-    // Six filters with different frequencies and resonances; one formant switched off.
-    FormantBankKernel::Filters scalar, vectorised;
+    using Set = FormantBankKernel::InstructionSet;
+
+    // Level patterns of the three formants: each instruction set has its own path for all
+    // formants at level 1, all on at other levels, and some off (level 0 or below).
+    struct Case
+    {
+        const char* what;
+        float levels[3];
+    };
+
+    const Case cases[] = {
+        { "all on at level 1", { 1.0f, 1.0f, 1.0f } },
+        { "all on, some fading", { 0.5f, 1.0f, 0.25f } },
+        { "F1 off", { 0.0f, 1.0f, 1.0f } },
+        { "F2 off", { 1.0f, 0.0f, 0.75f } },
+        { "F3 below 0", { 1.0f, 1.0f, -1.0f } },
+    };
+
+    // The first 700 samples with one record for all; then chunks of per-sample records in
+    // which the case's levels alternate with all formants at level 1.
+    constexpr int numSamples = 1000, constantSamples = 700;
+    const auto levelAt = [] (const Case& c, int n, int formant)
+    { return n < constantSamples || (n / 5) % 2 == 0 ? c.levels[formant] : 1.0f; };
+
     const float hz[] = { 300.0f, 320.0f, 1200.0f, 1250.0f, 2600.0f, 2500.0f };
     const float gains[] = { 1.0f, 0.5f, 2.0f, 1.5f, 0.7f, 1.0f };
 
-    for (int i = 0; i < 6; ++i)
+    for (const auto set : { Set::sse, Set::avx2 })
     {
-        for (auto* f : { &scalar[(size_t) i], &vectorised[(size_t) i] })
+        if (! FormantBankKernel::isSupported (set))
         {
-            f->setMode (BandFilter::bandPass);
-            f->setSampleRate (48000.0);
-            f->reset();
-            f->setResonance (0.1f * static_cast<float> (i + 2));
-
-            for (int k = 0; k < 480; ++k)
-                f->advanceRamps();
-
-            f->setFrequency (hz[i]);
+            std::cout << "[          ] AVX2 not supported here: only the four-float path is checked\n";
+            continue;
         }
-    }
 
-    for (const auto formantOff : { -1, 0, 1, 2 })
-    {
-        FormantBankKernel kernel;
-        kernel.loadStates (vectorised);
-        FormantBankKernel::SampleControl control;
-
-        for (int i = 0; i < 6; ++i)
-            control[(size_t) (i % 2)].set (i / 2,
-                                           vectorised[(size_t) i].getG(),
-                                           gains[i],
-                                           vectorised[(size_t) i].getDamping(),
-                                           i / 2 == formantOff ? 0.0f : 1.0f);
-
-        juce::Random random (formantOff + 10);
-        juce::HeapBlock<float> left (1000), right (1000), expectedLeft (1000), expectedRight (1000);
-
-        for (int n = 0; n < 1000; ++n)
+        for (const auto& c : cases)
         {
-            left[n] = expectedLeft[n] = random.nextFloat() * 2.0f - 1.0f;
-            right[n] = expectedRight[n] = random.nextFloat() * 2.0f - 1.0f;
+            const auto context = juce::String (set == Set::avx2 ? "AVX2, " : "SSE, ") + c.what;
 
-            for (int stage = 0; stage < 2; ++stage)
+            // Six filters with different frequencies and resonances.
+            FormantBankKernel::Filters scalar, vectorised;
+
+            for (int i = 0; i < 6; ++i)
             {
-                auto sumLeft = 0.0f, sumRight = 0.0f;
-
-                for (int formant = 0; formant < 3; ++formant)
+                for (auto* f : { &scalar[(size_t) i], &vectorised[(size_t) i] })
                 {
-                    if (formant == formantOff)
-                        continue;
+                    f->setMode (BandFilter::bandPass);
+                    f->setSampleRate (48000.0);
+                    f->reset();
+                    f->setResonance (0.1f * static_cast<float> (i + 2));
 
-                    auto& f = scalar[(size_t) (formant * 2 + stage)];
-                    const auto g = gains[formant * 2 + stage];
-                    sumLeft += f.processSample (expectedLeft[n], 0) * g * 1.0f;
-                    sumRight += f.processSample (expectedRight[n], 1) * g * 1.0f;
+                    for (int k = 0; k < 480; ++k)
+                        f->advanceRamps();
+
+                    f->setFrequency (hz[i]);
                 }
-
-                expectedLeft[n] = sumLeft;
-                expectedRight[n] = sumRight;
             }
+
+            FormantBankKernel kernel;
+            kernel.setInstructionSet (set);
+            ASSERT_EQ (kernel.getInstructionSet(), set);
+            kernel.loadStates (vectorised);
+
+            const auto recordFor = [&] (int n)
+            {
+                FormantBankKernel::SampleControl control;
+
+                for (int i = 0; i < 6; ++i)
+                    control[(size_t) (i % 2)].set (i / 2,
+                                                   vectorised[(size_t) i].getG(),
+                                                   gains[i],
+                                                   vectorised[(size_t) i].getDamping(),
+                                                   levelAt (c, n, i / 2));
+
+                return control;
+            };
+
+            juce::Random random (7);
+            juce::HeapBlock<float> left (numSamples), right (numSamples), expectedLeft (numSamples),
+                expectedRight (numSamples);
+
+            for (int n = 0; n < numSamples; ++n)
+            {
+                left[n] = expectedLeft[n] = random.nextFloat() * 2.0f - 1.0f;
+                right[n] = expectedRight[n] = random.nextFloat() * 2.0f - 1.0f;
+
+                for (int stage = 0; stage < 2; ++stage)
+                {
+                    auto sumLeft = 0.0f, sumRight = 0.0f;
+
+                    for (int formant = 0; formant < 3; ++formant)
+                    {
+                        const auto level = levelAt (c, n, formant);
+
+                        if (level <= 0.0f)
+                            continue;
+
+                        auto& f = scalar[(size_t) (formant * 2 + stage)];
+                        const auto g = gains[formant * 2 + stage];
+                        sumLeft += f.processSample (expectedLeft[n], 0) * g * level;
+                        sumRight += f.processSample (expectedRight[n], 1) * g * level;
+                    }
+
+                    expectedLeft[n] = sumLeft;
+                    expectedRight[n] = sumRight;
+                }
+            }
+
+            kernel.processConstant (recordFor (0), left, right, constantSamples);
+
+            for (int start = constantSamples; start < numSamples; start += FormantBankKernel::chunkSize)
+            {
+                const auto count = std::min (FormantBankKernel::chunkSize, numSamples - start);
+
+                for (int k = 0; k < count; ++k)
+                    kernel.getChunkControl (k) = recordFor (start + k);
+
+                kernel.processChunk (left + start, right + start, count);
+            }
+
+            kernel.storeStates (vectorised);
+
+            for (int n = 0; n < numSamples; ++n)
+            {
+                ASSERT_EQ (left[n], expectedLeft[n]) << context << ", sample " << n;
+                ASSERT_EQ (right[n], expectedRight[n]) << context << ", sample " << n;
+            }
+
+            // The states written back continue exactly as the scalar filters do.
+            for (int i = 0; i < 6; ++i)
+                for (int ch = 0; ch < 2; ++ch)
+                    ASSERT_EQ (vectorised[(size_t) i].processSample (0.25f, ch),
+                               scalar[(size_t) i].processSample (0.25f, ch))
+                        << context;
         }
-
-        kernel.processConstant (control, left, right, 700);
-
-        for (int start = 700; start < 1000; start += FormantBankKernel::chunkSize)
-        {
-            const auto count = std::min (FormantBankKernel::chunkSize, 1000 - start);
-
-            for (int k = 0; k < count; ++k)
-                kernel.getChunkControl (k) = control;
-
-            kernel.processChunk (left + start, right + start, count);
-        }
-
-        kernel.storeStates (vectorised);
-
-        for (int n = 0; n < 1000; ++n)
-        {
-            ASSERT_EQ (left[n], expectedLeft[n]) << "formant off " << formantOff << ", sample " << n;
-            ASSERT_EQ (right[n], expectedRight[n]) << "formant off " << formantOff << ", sample " << n;
-        }
-
-        // The states written back continue exactly as the scalar filters do.
-        for (int i = 0; i < 6; ++i)
-            for (int ch = 0; ch < 2; ++ch)
-                ASSERT_EQ (vectorised[(size_t) i].processSample (0.25f, ch),
-                           scalar[(size_t) i].processSample (0.25f, ch));
     }
 }

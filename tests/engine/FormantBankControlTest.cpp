@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iostream>
 
 namespace
 {
@@ -104,16 +105,16 @@ void expectSameRecords (const FormantBankKernel::SampleControl& expected,
 {
     for (int stage = 0; stage < 2; ++stage)
     {
-        for (int formant = 0; formant < 3; ++formant)
+        for (int lane = 0; lane < FormantBankKernel::StageControl::numLanes; ++lane)
         {
             const auto& e = expected[(size_t) stage];
             const auto& a = actual[(size_t) stage];
-            ASSERT_TRUE (sameBits (e.g[formant], a.g[formant]) && sameBits (e.gain[formant], a.gain[formant])
-                         && sameBits (e.damping[formant], a.damping[formant])
-                         && sameBits (e.level[formant], a.level[formant]))
-                << context << ", stage " << stage << ", formant " << formant << ": g " << e.g[formant] << " / "
-                << a.g[formant] << ", gain " << e.gain[formant] << " / " << a.gain[formant] << ", damping "
-                << e.damping[formant] << " / " << a.damping[formant];
+            ASSERT_TRUE (sameBits (e.g[lane], a.g[lane]) && sameBits (e.feedback[lane], a.feedback[lane])
+                         && sameBits (e.denominator[lane], a.denominator[lane]) && sameBits (e.gain[lane], a.gain[lane])
+                         && sameBits (e.level[lane], a.level[lane]))
+                << context << ", stage " << stage << ", lane " << lane << ": g " << e.g[lane] << " / " << a.g[lane]
+                << ", gain " << e.gain[lane] << " / " << a.gain[lane] << ", 2R + g " << e.feedback[lane] << " / "
+                << a.feedback[lane];
         }
     }
 }
@@ -165,113 +166,183 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
         { 1.5, 0.0, false, "1.5 Hz: angles outside 0 .. pi / 2 (std::tan)" },
     };
 
-    for (const auto& c : cases)
+    for (const auto set : { simd::InstructionSet::sse, simd::InstructionSet::avx2 })
     {
-        ScalarControl scalar, vectorised;
-
-        for (auto* bank : { &scalar, &vectorised })
+        if (! simd::isSupported (set))
         {
-            bank->prepare (c.rate, c.glideSeconds);
-
-            if (c.stagesApart)
-                for (auto* ramps : { &bank->frequencyRamps, &bank->gainRamps })
-                    (*ramps)[3].setNumSteps (7);
+            std::cout << "[          ] AVX2 not supported here: only the four-float path is checked\n";
+            continue;
         }
 
-        FormantBankControl control;
-        control.load (vectorised.sources());
-        juce::Random random (42);
-
-        for (int n = 0; n < 6000; ++n)
+        for (const auto& c : cases)
         {
-            const auto context = juce::String (c.what) + ", sample " + juce::String (n);
+            ScalarControl scalar, vectorised;
 
-            if (random.nextInt (4) == 0)
+            for (auto* bank : { &scalar, &vectorised })
             {
-                float hz[3];
+                bank->prepare (c.rate, c.glideSeconds);
 
-                for (auto& f : hz)
-                    f = random.nextFloat() * 30000.0f - 100.0f;
-
-                scalar.setFrequencyTargets (hz);
-                control.setFrequencyTargets (hz);
+                if (c.stagesApart)
+                    for (auto* ramps : { &bank->frequencyRamps, &bank->gainRamps })
+                        (*ramps)[3].setNumSteps (7);
             }
 
-            if (random.nextInt (3) == 0)
+            FormantBankControl control;
+            control.setInstructionSet (set);
+            control.load (vectorised.sources());
+            juce::Random random (42);
+
+            // The vectorised control takes runs of samples of any length up to a chunk.
+            FormantBankControl::SampleInput inputs[FormantBankControl::chunkSize];
+            FormantBankKernel::SampleControl expected[FormantBankControl::chunkSize],
+                actual[FormantBankControl::chunkSize];
+            int runLength = 1, numInRun = 0;
+
+            const auto finishRun = [&] (const juce::String& context)
             {
-                const auto r = random.nextFloat() * 1.4f - 0.2f;
-                scalar.setResonance (r);
-                control.setResonance (r);
-            }
+                control.advanceChunk (inputs, actual, numInRun);
 
-            // Mostly on; now and then a formant fades out (stage 0 still on, stage 1 off),
-            // comes back, or is off in both stages; rarely all are off.
-            float levels[2][3] { { 1.0f, 1.0f, 1.0f }, { 1.0f, 1.0f, 1.0f } };
+                for (int k = 0; k < numInRun; ++k)
+                    expectSameRecords (expected[k],
+                                       actual[k],
+                                       context + ", sample " + juce::String (k) + " of the run");
 
-            if (random.nextInt (50) == 0)
+                ASSERT_EQ (control.getBusyFormants(), scalar.getBusyFormants()) << context;
+                numInRun = 0;
+                runLength = 1 + random.nextInt (FormantBankControl::chunkSize);
+            };
+
+            for (int n = 0; n < 6000; ++n)
             {
-                for (auto& stage : levels)
-                    for (auto& level : stage)
-                        level = 0.0f;
-            }
-            else if (random.nextInt (20) == 0)
-            {
-                const auto formant = random.nextInt (3);
-                const float patterns[][2] = { { 0.3f, 0.0f }, { 0.0f, 0.2f }, { 0.0f, 0.0f }, { -1.0f, 0.5f } };
-                const auto& pattern = patterns[random.nextInt (4)];
-                levels[0][formant] = pattern[0];
-                levels[1][formant] = pattern[1];
-            }
+                const auto context = juce::String (set == simd::InstructionSet::avx2 ? "AVX2, " : "SSE, ") + c.what
+                                     + ", sample " + juce::String (n);
+                auto& input = inputs[numInRun];
+                input.setsFrequencyTargets = random.nextInt (4) == 0;
+                input.setsResonance = random.nextInt (3) == 0;
 
-            FormantBankKernel::SampleControl expected, actual;
-            scalar.advance (levels, expected);
-            control.advance (levels, actual);
-            expectSameRecords (expected, actual, context);
-            ASSERT_EQ (control.getBusyFormants(), scalar.getBusyFormants()) << context;
-
-            // The objects written back equal the scalar ones, and carry on alike.
-            if (n % 500 == 499)
-            {
-                control.store (vectorised.sources());
-                expectSameObjects (scalar, vectorised, context);
-
-                if (n % 1000 == 999)
+                if (input.setsFrequencyTargets)
                 {
-                    for (int k = 0; k < 50; ++k)
-                    {
-                        const float on[2][3] { { 1.0f, 1.0f, 1.0f }, { 1.0f, 1.0f, 1.0f } };
-                        const float hz[3] { 300.0f + k, 2000.0f, 2500.0f };
-                        FormantBankKernel::SampleControl a, b;
+                    float hz[3];
 
-                        for (auto* bank : { &scalar, &vectorised })
-                            bank->setFrequencyTargets (hz);
+                    for (auto& f : hz)
+                        f = random.nextFloat() * 30000.0f - 100.0f;
 
-                        scalar.advance (on, a);
-                        vectorised.advance (on, b);
-                        expectSameRecords (a, b, context + ", scalar after the store");
-                    }
+                    scalar.setFrequencyTargets (hz);
+                    input.frequencyTargets = FormantBankControl::formantLanes (hz);
                 }
 
-                // Between sub-blocks the processor sets new gains, and Smooth changes the
-                // ramps' lengths (a ramp that had no steps then glides from where it stands).
-                const auto gain = random.nextFloat() * 2.0f;
-                const auto steps = n == 2499 ? 100 : -1;
-
-                for (auto* bank : { &scalar, &vectorised })
+                if (input.setsResonance)
                 {
-                    for (size_t i = 0; i < bank->gainRamps.size(); ++i)
-                    {
-                        bank->gainRamps[i].setTargetValue (gain * static_cast<float> (i / 2 + 1));
+                    input.resonance = random.nextFloat() * 1.4f - 0.2f;
+                    scalar.setResonance (input.resonance);
+                }
 
-                        if (steps > 0)
+                // Mostly on; now and then a formant fades out (stage 0 still on, stage 1 off),
+                // comes back, or is off in both stages; rarely all are off.
+                float levels[2][3] { { 1.0f, 1.0f, 1.0f }, { 1.0f, 1.0f, 1.0f } };
+
+                if (random.nextInt (50) == 0)
+                {
+                    for (auto& stage : levels)
+                        for (auto& level : stage)
+                            level = 0.0f;
+                }
+                else if (random.nextInt (20) == 0)
+                {
+                    const auto formant = random.nextInt (3);
+                    const float patterns[][2] = { { 0.3f, 0.0f }, { 0.0f, 0.2f }, { 0.0f, 0.0f }, { -1.0f, 0.5f } };
+                    const auto& pattern = patterns[random.nextInt (4)];
+                    levels[0][formant] = pattern[0];
+                    levels[1][formant] = pattern[1];
+                }
+
+                for (int stage = 0; stage < 2; ++stage)
+                    input.levels[stage] = FormantBankControl::formantLanes (levels[stage]);
+
+                scalar.advance (levels, expected[numInRun]);
+
+                // Runs end where the processor's sub-blocks may, and always before what is
+                // done between them.
+                if (++numInRun == runLength || n % 500 == 499 || n % 300 == 150)
+                    finishRun (context);
+
+                // The objects written back equal the scalar ones, and carry on alike.
+                if (n % 500 == 499)
+                {
+                    control.store (vectorised.sources());
+                    expectSameObjects (scalar, vectorised, context);
+
+                    // At rest the kernel's record is read from the coefficients as they stand.
+                    const float restingLevels[3] { 1.0f, 0.5f, 0.0f };
+                    FormantBankKernel::SampleControl expectedRest;
+
+                    for (size_t i = 0; i < scalar.filters.size(); ++i)
+                        expectedRest[i % 2].set ((int) i / 2,
+                                                 scalar.filters[i].getG(),
+                                                 scalar.gainRamps[i].getTargetValue(),
+                                                 scalar.filters[i].getDamping(),
+                                                 restingLevels[i / 2]);
+
+                    expectSameRecords (expectedRest, control.getRestingControl (restingLevels), context + ", at rest");
+
+                    // ... and after every change to the state.
+                    for (auto* bank : { &scalar, &vectorised })
+                        for (size_t i : { 0, 1 })
+                            bank->gainRamps[i].setTargetValue (0.25f);
+
+                    control.setGainTarget (0, 0.25f);
+
+                    for (int stage = 0; stage < 2; ++stage)
+                        expectedRest[(size_t) stage].set (0,
+                                                          scalar.filters[(size_t) stage].getG(),
+                                                          0.25f,
+                                                          scalar.filters[(size_t) stage].getDamping(),
+                                                          restingLevels[0]);
+
+                    expectSameRecords (expectedRest,
+                                       control.getRestingControl (restingLevels),
+                                       context + ", at rest after a new gain");
+
+                    if (n % 1000 == 999)
+                    {
+                        for (int k = 0; k < 50; ++k)
                         {
-                            bank->gainRamps[i].setNumSteps (steps);
-                            bank->frequencyRamps[i].setNumSteps (steps);
+                            const float on[2][3] { { 1.0f, 1.0f, 1.0f }, { 1.0f, 1.0f, 1.0f } };
+                            const float hz[3] { 300.0f + k, 2000.0f, 2500.0f };
+                            FormantBankKernel::SampleControl a, b;
+
+                            for (auto* bank : { &scalar, &vectorised })
+                                bank->setFrequencyTargets (hz);
+
+                            scalar.advance (on, a);
+                            vectorised.advance (on, b);
+                            expectSameRecords (a, b, context + ", scalar after the store");
                         }
                     }
+
+                    // The control carries on from objects loaded again.
+                    control.load (vectorised.sources());
                 }
 
-                control.load (vectorised.sources());
+                // Between sub-blocks the processor sets new gains, and Smooth changes the ramps'
+                // lengths (a ramp that had no steps then glides from where it stands).
+                if (n % 300 == 150)
+                {
+                    const auto formant = random.nextInt (3);
+                    const auto gain = random.nextFloat() * 2.0f;
+                    scalar.gainRamps[(size_t) formant * 2].setTargetValue (gain);
+                    scalar.gainRamps[(size_t) formant * 2 + 1].setTargetValue (gain);
+                    control.setGainTarget (formant, gain);
+
+                    if (n == 2550)
+                    {
+                        for (auto* ramps : { &scalar.gainRamps, &scalar.frequencyRamps })
+                            for (auto& ramp : *ramps)
+                                ramp.setNumSteps (100);
+
+                        control.setRampSteps (100);
+                    }
+                }
             }
         }
     }

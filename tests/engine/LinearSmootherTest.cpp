@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST (LinearSmoother, NewSmootherHoldsItsStartValue)
 {
     LinearSmoother s;
@@ -86,4 +88,36 @@ TEST (LinearSmoother, ResetEndsARampAtItsTarget)
 
     EXPECT_FALSE (s.isMoving());
     EXPECT_EQ (s.getNextValue(), 1.0f);
+}
+
+TEST (LinearSmoother, ValuesOfARunAreThoseOfStepByStep)
+{
+    // Runs that end before the ramp, on its last step, after it, and at rest.
+    for (const auto steps : { 0, 1, 2, 7, 64 })
+    {
+        for (const auto length : { 0, 1, 6, 7, 8, 100 })
+        {
+            LinearSmoother stepwise, run;
+
+            for (auto* s : { &stepwise, &run })
+            {
+                s->setNumSteps (steps);
+                s->setCurrentAndTargetValue (0.3f);
+                s->setTargetValue (-1.7f);
+            }
+
+            for (int pass = 0; pass < 3; ++pass)
+            {
+                std::vector<float> values ((size_t) length);
+                run.getNextValues (values.data(), length);
+
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ (values[(size_t) i], stepwise.getNextValue())
+                        << steps << " steps, runs of " << length << ", pass " << pass << ", value " << i;
+
+                ASSERT_EQ (run.getCountdown(), stepwise.getCountdown()) << steps << " steps, runs of " << length;
+                ASSERT_EQ (run.getCurrentValue(), stepwise.getCurrentValue()) << steps << " steps, runs of " << length;
+            }
+        }
+    }
 }

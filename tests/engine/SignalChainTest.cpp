@@ -300,11 +300,15 @@ void expectTheSameAsTheReference (std::initializer_list<std::pair<int, float>> s
 
     ScalarSignalChain reference (processor);
     juce::Random random (11);
+    auto samplesDone = 0;
 
     for (int block = 0; block < 40; ++block)
     {
         change (reference, block);
-        juce::AudioBuffer<float> buffer (2, 8 * (1 + random.nextInt (100)));
+
+        // Any length, mostly a multiple of eight, so that the display is up to date at the end.
+        const auto length = 8 * (1 + random.nextInt (100)) + (block % 3 == 2 ? random.nextInt (8) : 0);
+        juce::AudioBuffer<float> buffer (2, length);
 
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < buffer.getNumSamples(); ++i)
@@ -316,13 +320,18 @@ void expectTheSameAsTheReference (std::initializer_list<std::pair<int, float>> s
 
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < buffer.getNumSamples(); ++i)
-                ASSERT_NEAR (buffer.getSample (ch, i), expected.getSample (ch, i), 1.0e-5f)
+                ASSERT_EQ (buffer.getSample (ch, i), expected.getSample (ch, i))
                     << "block " << block << ", channel " << ch << ", sample " << i;
 
         // Published every eight samples: the values of the block's last sample.
-        EXPECT_EQ (processor.getDisplayedDrift(), reference.drift) << block;
-        EXPECT_EQ (processor.getDisplayedEmphasis(), reference.emphasis) << block;
-        EXPECT_EQ (processor.getDisplayedVowel(), reference.currentVowel) << block;
+        samplesDone += length;
+
+        if (samplesDone % 8 == 0)
+        {
+            EXPECT_EQ (processor.getDisplayedDrift(), reference.drift) << block;
+            EXPECT_EQ (processor.getDisplayedEmphasis(), reference.emphasis) << block;
+            EXPECT_EQ (processor.getDisplayedVowel(), reference.currentVowel) << block;
+        }
     }
 }
 } // namespace
