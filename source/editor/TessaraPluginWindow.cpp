@@ -1,5 +1,7 @@
 #include "editor/TessaraPluginWindow.h"
 
+#include "editor/ControlRecipes.h"
+#include "editor/EditorPalette.h"
 #include "editor/TessaraProcessorEditor.h"
 #include "engine/ParameterIndex.h"
 #include "engine/TessaraAudioProcessor.h"
@@ -15,21 +17,9 @@ namespace P = ParameterIndex;
 
 namespace
 {
-const juce::Colour captionColour = juce::Colour (0xFF92969C).brighter (0.16f);
-const juce::Colour sectionTitleColour = captionColour.darker (0.09f);
-
-constexpr float captionFontHeight = 11.5f;
-constexpr float sectionTitleFontHeight = 13.5f;
-
 juce::Image loadImage (const void* data, int size)
 {
     return juce::ImageCache::getFromMemory (data, size);
-}
-
-/** Moves a component so that its horizontal centre lies at x (x - width / 2). */
-void centreHorizontally (juce::Component& c, int x)
-{
-    c.setTopLeftPosition (x - c.getWidth() / 2, c.getY());
 }
 
 /** The LFO of a window column (vowel, emphasis, drift). */
@@ -77,7 +67,7 @@ TessaraPluginWindow::TessaraPluginWindow (TessaraAudioProcessor& p, TessaraProce
     buildSettingsRows();
 
     // From now on the refresh below ages the pad's trail.
-    pad.stopTrailTimer();
+    centre->getPad().stopTrailTimer();
 
     startTimer (refreshTimerId, refreshIntervalMs);
 
@@ -105,11 +95,6 @@ TessaraPluginWindow::~TessaraPluginWindow()
     presetBox.setLookAndFeel (nullptr);
     makerMenu.setLookAndFeel (nullptr);
     settingsMenu.setLookAndFeel (nullptr);
-
-    for (auto& box : vowelSlotBoxes)
-        box.setLookAndFeel (nullptr);
-
-    vowelMenu.setLookAndFeel (nullptr);
 
     juce::PopupMenu::dismissAllActiveMenus();
 }
@@ -463,8 +448,6 @@ void TessaraPluginWindow::randomizeControls()
 
             if (knob->onValueChange != nullptr)
                 knob->onValueChange();
-            else
-                sliderValueChanged (knob);
 
             if (p != nullptr)
                 p->endChangeGesture();
@@ -582,53 +565,11 @@ void TessaraPluginWindow::layoutControls()
     const juce::Colour blue (accentBlue), purple (accentPurple), gold (accentGold), green (accentGreen),
         red (accentRed);
 
-    // 1. The pad, fed with the engine's current position.
-    addAndMakeVisible (pad);
-    pad.setBounds (padX, padY, padSize, padSize);
-    pad.addChangeListener (this);
-
-    const auto emphasis = parameter (P::emphasis).getValue();
-    const auto drift = parameter (P::driftAmount).getValue();
-    pad.configure (context.snapshot.vowelCount, context.snapshot.vowelIndex, emphasis, drift);
-    pad.setNumPoints (context.snapshot.vowelCount);
-    pad.setSelectedIndex (context.snapshot.vowelIndex);
-    pad.setRadiusFraction (emphasis);
-    pad.setAmount (drift);
-    pad.setTrailSmooth (parameter (P::smooth).getValue());
-    pad.setTrailRate (parameter (P::vowelLfoRate).getValue());
-    pad.setShowDotTail (processor.getShowDotTail());
-    placeVowelSlotBoxes();
-
-    // 2-6. The centre knobs and the formant section's knobs and boxes.
-    setUpKnob (emphasisKnob, P::emphasis, context.knobStripB, 518, 482, "Emphasis");
-    setUpKnob (driftKnob, P::driftAmount, context.knobStripB, 615, 482, "Drift");
+    // 1-8. The pad, the vowel-slot boxes round it, the vowel menu under it and the
+    // centre knobs; then the formant section's knobs and boxes.
+    centre.emplace (context);
+    centre->isCovered = [this] { return aboutWindow.isVisible(); };
     formants.emplace (context);
-
-    // 7. The vowel-slot boxes round the pad.
-    for (auto& box : vowelSlotBoxes)
-    {
-        addAndMakeVisible (box);
-        box.addChangeListener (this);
-        box.addActionListener (this);
-        box.setTextColour (juce::Colour (slotTextColour));
-        box.setGlow (2.5f, juce::Colour (slotTextColour).withAlpha (0.55f));
-        box.setTextFont (juce::Font (captionFontHeight, juce::Font::plain));
-        box.setLookAndFeel (processor.getCorvelLookAndFeel());
-        box.refreshLookAndFeel();
-    }
-
-    placeVowelSlotBoxes();
-
-    // 8. The vowel menu under the pad.
-    addAndMakeVisible (vowelMenu);
-    vowelMenu.addChangeListener (this);
-    vowelMenu.addActionListener (this);
-    vowelMenu.setTextColour (juce::Colours::white.withAlpha (0.88f));
-    vowelMenu.setBounds (415, 508, 72, 24);
-    vowelMenu.setTextFont (juce::Font (captionFontHeight, juce::Font::bold));
-    refreshVowelMenu (true);
-    vowelMenu.setLookAndFeel (processor.getCorvelLookAndFeel());
-    vowelMenu.refreshLookAndFeel();
 
     // 9-19. The vowel section.
     vowels.emplace (context);
@@ -641,29 +582,13 @@ void TessaraPluginWindow::layoutControls()
     for (auto column : { vowelColumn, emphasisColumn, driftColumn })
         lfoColumns[(size_t) column].emplace (context, lfoOfColumn (column));
 
-    for (auto* knob : knobs)
-    {
-        const auto isFader = dynamic_cast<tessaui::VerticalParameterSlider*> (knob) != nullptr;
-        knob->setTextBoxMode (isFader ? 2 : 4, this);
-        knob->addListeners (this, this);
-        knob->setPopupOption (1);
-        knob->setBubbleAlpha (0.95f);
-        knob->setPopupOffset (15, -25 - knob->getHeight());
-    }
-
-    restyleGroups();
-
-    centreHorizontally (vowelMenu, emphasisKnob.getBounds().getCentreX() - 95);
-
     for (auto* button : buttons)
         button->addListeners (this, this);
 
     placeCaptions();
-    showCentreControls();
-
-    placeLockBadges();
 
     // The sections have set up their own controls.
+    knobs.addArray (centre->getKnobs());
     knobs.addArray (formants->getKnobs());
     knobs.addArray (vowels->getKnobs());
     knobs.addArray (master->getKnobs());
@@ -693,77 +618,10 @@ void TessaraPluginWindow::layoutControls()
     restoreLocks();
 }
 
-void TessaraPluginWindow::placeLockBadges()
-{
-    // Each padlock sits at its control's top-left corner, clear of what the control
-    // draws and of its neighbours.
-    for (auto* knob : knobs)
-        knob->placeLockBadge (2, 2);
-
-    // On the box's corner, off the step arrows.
-    vowelMenu.placeLockBadge (-5, -5);
-}
-
-void TessaraPluginWindow::restyleGroups()
-{
-    struct Group
-    {
-        juce::Array<corvel::CorvelKnob*> members;
-        int size;
-        juce::uint32 colour;
-        bool bipolar;
-    };
-
-    const Group groups[] { { { &emphasisKnob, &driftKnob }, 67, accentBlue, false } };
-
-    for (const auto& group : groups)
-    {
-        const auto style = corvel::CorvelKnobStyle::makePreset (group.size, juce::Colour (group.colour), group.bipolar);
-
-        for (auto* knob : group.members)
-        {
-            const auto old = knob->getBounds();
-            knob->applyStyle (style);
-            knob->setBounds (old.getX() - (group.size - old.getWidth()) / 2,
-                             old.getY() - (group.size - old.getHeight() + 26) / 2,
-                             group.size,
-                             group.size + 26);
-        }
-    }
-}
-
 //==============================================================================
-juce::Label& TessaraPluginWindow::addCaption (juce::OwnedArray<juce::Label>& list, const juce::String& text)
-{
-    auto* label = list.add (std::make_unique<juce::Label> (juce::String(), text));
-    return *label;
-}
-
-void TessaraPluginWindow::setUpCaption (juce::Label& label,
-                                        const juce::String& text,
-                                        juce::Rectangle<int> bounds,
-                                        const juce::Font& font)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setInterceptsMouseClicks (false, false);
-    label.setJustificationType (juce::Justification::centred);
-    label.setColour (juce::Label::textColourId, captionColour);
-    label.setFont (font);
-    label.setBounds (bounds);
-}
-
 void TessaraPluginWindow::placeCaptions()
 {
-    captions.clear();
     sectionTitles.clear();
-
-    const juce::Font plain (captionFontHeight, juce::Font::plain);
-
-    const auto knobRule = [] (const juce::Component& knob)
-    { return juce::Rectangle<int> (knob.getX() - 10, knob.getBottom() - 20, knob.getWidth() + 20, 22); };
-
-    const auto boxRule = [] (const juce::Component& box, int h)
-    { return juce::Rectangle<int> (box.getX(), box.getBottom() + 2, box.getWidth(), h); };
 
     struct Title
     {
@@ -778,23 +636,11 @@ void TessaraPluginWindow::placeCaptions()
 
     for (const auto& title : titles)
     {
-        auto& label = addCaption (sectionTitles, title.text);
-        setUpCaption (label, title.text, title.bounds, juce::Font (sectionTitleFontHeight, juce::Font::bold));
-        label.setColour (juce::Label::textColourId, sectionTitleColour);
+        auto& label =
+            ControlRecipes::addCaption (sectionTitles, title.text, title.bounds, ControlRecipes::sectionTitleFont());
+        label.setColour (juce::Label::textColourId, EditorPalette::sectionTitle());
+        addAndMakeVisible (label);
     }
-
-    setUpCaption (vowelCaption, "VOWEL", boxRule (vowelMenu, 18), plain);
-    setUpCaption (emphasisCaption, "EMPHASIS", knobRule (emphasisKnob), plain);
-    setUpCaption (driftCaption, "DRIFT", knobRule (driftKnob), plain);
-
-    for (auto* label : sectionTitles)
-        addAndMakeVisible (*label);
-
-    for (auto* label : captions)
-        addAndMakeVisible (*label);
-
-    for (auto* label : { &vowelCaption, &emphasisCaption, &driftCaption })
-        addAndMakeVisible (*label);
 }
 
 juce::Array<juce::Label*> TessaraPluginWindow::getCaptionLabels()
@@ -807,14 +653,10 @@ juce::Array<juce::Label*> TessaraPluginWindow::getCaptionLabels()
     for (auto& column : lfoColumns)
         labels.addArray (column->getCaptions());
 
-    for (auto* label : captions)
-        labels.add (label);
-
     labels.addArray (formants->getCaptions());
     labels.addArray (vowels->getCaptions());
 
-    for (auto* label : { &vowelCaption, &emphasisCaption, &driftCaption })
-        labels.add (label);
+    labels.addArray (centre->getCaptions());
 
     labels.addArray (master->getCaptions());
 
@@ -963,80 +805,11 @@ void TessaraPluginWindow::addToggle (corvel::CorvelButton& button, int parameter
 }
 
 //==============================================================================
-void TessaraPluginWindow::sliderValueChanged (juce::Slider* slider)
-{
-    auto* knob = dynamic_cast<corvel::CorvelKnob*> (slider);
-
-    if (knob == nullptr || knob->getParameter() == nullptr)
-        return;
-
-    plainWrite (*knob->getParameter(), (float) slider->getValue());
-}
-
-void TessaraPluginWindow::sliderDragStarted (juce::Slider* slider)
-{
-    if (auto* knob = dynamic_cast<corvel::CorvelKnob*> (slider); knob != nullptr && knob->getParameter() != nullptr)
-        knob->getParameter()->beginChangeGesture();
-}
-
-void TessaraPluginWindow::sliderDragEnded (juce::Slider* slider)
-{
-    if (auto* knob = dynamic_cast<corvel::CorvelKnob*> (slider); knob != nullptr && knob->getParameter() != nullptr)
-        knob->getParameter()->endChangeGesture();
-}
-
 void TessaraPluginWindow::buttonClicked (juce::Button* button)
 {
     if (const auto index = toggleParameterIndex (button); index >= 0)
     {
         gestureWrite (parameter (index), button->getToggleState() ? 1.0f : 0.0f);
-    }
-}
-
-void TessaraPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    if (source == &pad)
-    {
-        gestureWrite (parameter (P::vowel),
-                      (float) pad.getSelectedIndex() / (float) juce::jmax (1, context.snapshot.vowelCount - 1));
-        gestureWrite (parameter (P::driftAmount), pad.getAmount());
-        gestureWrite (parameter (P::emphasis), pad.getRadius() / pad.getMaxRadius());
-        return;
-    }
-
-    if (source == &vowelMenu)
-    {
-        const auto selected = vowelMenu.getSelectedIndex();
-
-        if (juce::isPositiveAndBelow (selected, vowelMenu.getNumItems()))
-            gestureWrite (parameter (P::vowel),
-                          vowelMenu.getItemValues()[selected]
-                              / (float) juce::jmax (1, context.snapshot.vowelCount - 1));
-
-        return;
-    }
-
-    for (int slot = 0; slot < (int) vowelSlotBoxes.size(); ++slot)
-    {
-        auto& box = vowelSlotBoxes[(size_t) slot];
-
-        if (source != &box)
-            continue;
-
-        const auto selected = box.getSelectedIndex();
-        const auto vowel =
-            juce::isPositiveAndBelow (selected, box.getNumItems()) ? (int) box.getItemValues()[selected] : 0;
-        {
-            const juce::ScopedLock sl (processor.getCallbackLock());
-            processor.setVowelMapEntry (slot, vowel);
-
-            // Applying "Vowel" again recomputes the formants for the new sequence.
-            auto& vowelParameter = parameter (P::vowel);
-            vowelParameter.setValue (vowelParameter.getValue());
-        }
-
-        refreshVowelMenu (true);
-        return;
     }
 }
 
@@ -1090,67 +863,19 @@ void TessaraPluginWindow::rebuildParameterLockList()
     processor.setParameterLocks (names);
 }
 
-void TessaraPluginWindow::refreshVowelMenu (bool withNewSnapshot)
+void TessaraPluginWindow::refreshVowelMenu (bool takeSnapshot)
 {
-    if (withNewSnapshot)
-        context.takeSnapshot();
-
-    vowelMenu.clearItems();
-
-    for (int i = 0; i < context.snapshot.vowelCount; ++i)
-        vowelMenu.addItem (context.snapshot.vowelNames[context.snapshot.vowelMap[(size_t) juce::jlimit (0, 9, i)]],
-                           (float) i);
-
-    vowelMenu.setSelectedIndex (context.snapshot.vowelIndex, false);
-    placeVowelSlotBoxes();
+    centre->refreshVowelMenu (takeSnapshot);
 }
 
 void TessaraPluginWindow::placeVowelSlotBoxes()
 {
-    const auto n = juce::jlimit (0, (int) vowelSlotBoxes.size(), context.snapshot.vowelCount);
-    const auto padBounds = pad.getBounds();
-    const auto h = padBounds.getWidth() / 2;
-
-    slotX.fill (1);
-    slotY.fill (1);
-
-    for (int i = 0; i < n; ++i)
-    {
-        // The middle of sector i; the first sector starts at the top and they run clockwise.
-        const auto sector = 360.0 / n;
-        const auto angle = i * sector - 90.0 + sector * 0.5;
-        const auto radians = juce::degreesToRadians (angle);
-
-        slotAngle[(size_t) i] = angle;
-        slotX[(size_t) i] = (int) (std::cos (radians) * 168.0 + (padBounds.getX() + h)) - 11;
-        slotY[(size_t) i] = (int) (std::sin (radians) * 168.0 + (padBounds.getY() + h)) - 11;
-
-        auto& box = vowelSlotBoxes[(size_t) i];
-        box.setVisible (true);
-        box.setBounds (slotX[(size_t) i], slotY[(size_t) i], 24, 24);
-        box.clearItems();
-
-        for (int j = 0; j < 10; ++j)
-            box.addItem (context.snapshot.vowelNames[j], (float) j);
-
-        box.setSelectedIndex (context.snapshot.vowelMap[(size_t) i], false);
-    }
-
-    for (int i = n; i < (int) vowelSlotBoxes.size(); ++i)
-        vowelSlotBoxes[(size_t) i].setVisible (false);
+    centre->placeVowelSlotBoxes();
 }
 
 void TessaraPluginWindow::showCentreControls()
 {
-    processor.setHiddenPanel (false);
-
-    for (juce::Component* c : std::initializer_list<juce::Component*> { &vowelMenu,
-                                                                        &emphasisKnob,
-                                                                        &driftKnob,
-                                                                        &vowelCaption,
-                                                                        &emphasisCaption,
-                                                                        &driftCaption })
-        c->setVisible (true);
+    centre->showCentreControls();
 }
 
 void TessaraPluginWindow::updateLfoRateStep (int column)
@@ -1219,23 +944,13 @@ void TessaraPluginWindow::refresh()
     formants->refresh (context.snapshot);
     vowels->refresh (context.snapshot);
 
-    if (vowelSetupChanged || vowelMenu.getNumItems() != context.snapshot.vowelCount)
-        refreshVowelMenu (false);
+    if (vowelSetupChanged)
+        centre->refreshVowelMenu (false);
 
-    vowelMenu.setSelectedIndex (processor.getDisplayedVowel(), false);
+    centre->refresh (context.snapshot);
 
     for (auto column : { emphasisColumn, driftColumn, vowelColumn })
         lfoColumns[(size_t) column]->refresh (context.snapshot);
-
-    const auto modulated = [this] (int power, int amount)
-    { return parameter (power).getValue() > 0.5f && parameter (amount).getValue() > 0.0f; };
-
-    driftKnob.setModulation (modulated (P::driftLfoPower, P::driftLfoAmount),
-                             processor.getDisplayedDrift(),
-                             juce::Colour (accentGreen));
-    emphasisKnob.setModulation (modulated (P::emphasisLfoPower, P::emphasisLfoAmount),
-                                processor.getDisplayedEmphasis(),
-                                juce::Colour (accentGold));
 
     if (context.snapshot.presetName != presetBrowser.getCurrentPresetPath())
     {
@@ -1244,22 +959,6 @@ void TessaraPluginWindow::refresh()
     }
 
     notificationsButton.setToggleState (notificationWindow.isVisible(), juce::dontSendNotification);
-
-    if (! pad.isDragging() && ! aboutWindow.isVisible())
-    {
-        const auto count = juce::jlimit (2, 10, context.snapshot.vowelCount);
-        const auto selected = juce::jlimit (0, count - 1, processor.getDisplayedVowel());
-        const auto maxRadius = pad.getMaxRadius();
-        const auto radius = juce::jlimit (0.0f, maxRadius, processor.getDisplayedEmphasis() * maxRadius);
-        const auto amount = juce::jlimit (0.0f, 1.0f, processor.getDisplayedDrift());
-
-        pad.followEngine (count, selected, radius, amount);
-        pad.setTrailSmooth (parameter (P::smooth).getValue());
-        pad.setTrailRate (parameter (P::vowelLfoRate).getValue());
-    }
-
-    if (pad.getNumTrailPoints() >= 2)
-        pad.ageTrail();
 
     if (context.snapshot.vowelCount != lastRepaintVowelCount)
     {
@@ -1391,7 +1090,7 @@ void TessaraPluginWindow::buildSettingsRows()
                             [] (TessaraPluginWindow& w)
                             {
                                 w.processor.setShowDotTail (! w.processor.getShowDotTail());
-                                w.pad.setShowDotTail (w.processor.getShowDotTail());
+                                w.centre->getPad().setShowDotTail (w.processor.getShowDotTail());
                             }));
 
         settingsMenu.addSubMenu (L::globalSettings,

@@ -7,6 +7,7 @@
 #include "editor/MasterSection.h"
 #include "editor/MenuValueBox.h"
 #include "editor/ModulatedCorvelKnob.h"
+#include "editor/PadSection.h"
 #include "editor/PadXY.h"
 #include "editor/ParameterValueBox.h"
 #include "editor/SectionBypassButton.h"
@@ -52,9 +53,7 @@ class TessaraProcessorEditor;
     pad, the vowel menu and the LFO shape displays.
 */
 class TessaraPluginWindow : public juce::Component,
-                            public juce::Slider::Listener,
                             public juce::Button::Listener,
-                            public juce::ChangeListener,
                             public juce::ActionListener,
                             public juce::MultiTimer,
                             public juce::OpenGLRenderer
@@ -67,11 +66,7 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
 
-    void sliderValueChanged (juce::Slider* slider) override;
-    void sliderDragStarted (juce::Slider* slider) override;
-    void sliderDragEnded (juce::Slider* slider) override;
     void buttonClicked (juce::Button* button) override;
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void actionListenerCallback (const juce::String& message) override;
     void timerCallback (int timerId) override;
 
@@ -183,19 +178,16 @@ public:
     corvel::CorvelButton* findToggle (int parameterIndex);
 
     LfoColumnControls& getLfoColumn (int column) noexcept;
-    PadXY& getPad() noexcept { return pad; }
-    tessaui::MenuValueBox& getVowelMenu() noexcept { return vowelMenu; }
-    corvel::ValueBox& getVowelSlotBox (int slot) noexcept { return vowelSlotBoxes[(size_t) slot]; }
-    juce::Point<int> getVowelSlotPosition (int slot) const noexcept
-    {
-        return { slotX[(size_t) slot], slotY[(size_t) slot] };
-    }
-    double getVowelSlotAngle (int slot) const noexcept { return slotAngle[(size_t) slot]; }
+    PadXY& getPad() noexcept { return centre->getPad(); }
+    tessaui::MenuValueBox& getVowelMenu() noexcept { return centre->getVowelMenu(); }
+    corvel::ValueBox& getVowelSlotBox (int slot) noexcept { return centre->getVowelSlotBox (slot); }
+    juce::Point<int> getVowelSlotPosition (int slot) const noexcept { return centre->getVowelSlotPosition (slot); }
+    double getVowelSlotAngle (int slot) const noexcept { return centre->getVowelSlotAngle (slot); }
     tessaui::TextToggleButton& getEditButton() noexcept { return vowels->getEditButton(); }
     tessaui::TextToggleButton& getSoftClipButton() noexcept { return master->getSoftClipButton(); }
     tessaui::VerticalParameterSlider& getFormantSlider (int formant) noexcept { return formants->getFader (formant); }
-    tessaui::ModulatedCorvelKnob& getEmphasisKnob() noexcept { return emphasisKnob; }
-    tessaui::ModulatedCorvelKnob& getDriftKnob() noexcept { return driftKnob; }
+    tessaui::ModulatedCorvelKnob& getEmphasisKnob() noexcept { return centre->getEmphasisKnob(); }
+    tessaui::ModulatedCorvelKnob& getDriftKnob() noexcept { return centre->getDriftKnob(); }
     SettingsWindow& getCustomVowelEditor() noexcept { return vowels->getCustomVowelEditor(); }
     AboutWindow& getAboutWindow() noexcept { return aboutWindow; }
     corvel::NotificationWindow& getNotificationWindow() noexcept { return notificationWindow; }
@@ -276,14 +268,8 @@ private:
                         const juce::StringArray& texts);
     void
     setUpPowerToggle (corvel::CorvelButton& button, int parameterIndex, juce::Rectangle<int> bounds, bool withImages);
-    void restyleGroups();
-    void placeLockBadges();
     void placeCaptions();
     void restoreLocks();
-
-    juce::Label& addCaption (juce::OwnedArray<juce::Label>& list, const juce::String& text);
-    void
-    setUpCaption (juce::Label& label, const juce::String& text, juce::Rectangle<int> bounds, const juce::Font& font);
 
     juce::AudioProcessorParameter& parameter (int index) const;
     int toggleParameterIndex (juce::Button* button) const;
@@ -325,23 +311,15 @@ private:
 
     juce::Array<corvel::CorvelKnob*> knobs;
 
-    tessaui::ModulatedCorvelKnob emphasisKnob, driftKnob;
-
     juce::Array<corvel::CorvelButton*> buttons;
     juce::Array<SectionToggle> toggles;
 
-    PadXY pad;
-    tessaui::MenuValueBox vowelMenu;
+    std::optional<PadSection> centre;
     std::optional<FormantSection> formants;
     std::optional<VowelSection> vowels;
     std::optional<MasterSection> master;
     std::array<std::optional<LfoColumn>, 3> lfoColumns;
-    std::array<corvel::ValueBox, 10> vowelSlotBoxes;
-    std::array<int, 10> slotX {}, slotY {};
-    std::array<double, 10> slotAngle {};
-
-    juce::OwnedArray<juce::Label> captions, sectionTitles;
-    juce::Label emphasisCaption, driftCaption, vowelCaption;
+    juce::OwnedArray<juce::Label> sectionTitles;
 
     // The vowel count of the last full repaint.
     int lastRepaintVowelCount = -1;
