@@ -2,35 +2,16 @@
 
 #include "editor/AboutWindow.h"
 #include "editor/FormantSection.h"
+#include "editor/HeaderBar.h"
 #include "editor/LfoColumn.h"
 #include "editor/MakerLinks.h"
 #include "editor/MasterSection.h"
-#include "editor/MenuValueBox.h"
-#include "editor/ModulatedCorvelKnob.h"
 #include "editor/PadSection.h"
-#include "editor/PadXY.h"
-#include "editor/ParameterValueBox.h"
-#include "editor/SectionBypassButton.h"
 #include "editor/SectionContext.h"
-#include "editor/SettingsWindow.h"
-#include "editor/TextToggleButton.h"
-#include "editor/ToggleButton.h"
-#include "editor/VerticalParameterSlider.h"
+#include "editor/SettingsMenu.h"
 #include "editor/VowelSection.h"
-#include "editor/WaveformBox.h"
 #include "engine/EditorSnapshot.h"
-#include "presets/ComboboxSubmenu.h"
-#include "presets/PresetBrowser.h"
-#include "presets/PresetSaveWindow.h"
-#include "services/CorvelTopNotificationAmount.h"
-#include "services/GlobalSettings.h"
-#include "services/NotificationWindow.h"
-#include "uikit/CorvelButton.h"
-#include "uikit/CorvelKnob.h"
-#include "uikit/CorvelTopBox.h"
 #include "uikit/GraphicsAdjustmentEffect.h"
-#include "uikit/SettingsSidePanel.h"
-#include "uikit/ValueBox.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -43,17 +24,17 @@ class TessaraProcessorEditor;
 
 /**
     The whole visible editor: one component of 1100 x 600 design pixels, scaled as a
-    whole by the editor shell, that owns every control by value and listens to all of
-    them.
+    whole by the editor shell, that holds the sections of the window (the header bar,
+    the formants, vowels, pad and master panels and the three LFO columns) and the
+    panels that open over them.
 
-    Knobs, value boxes, formant faders, the SOFT CLIP button and the header's Bypass
-    button are bound to their parameters; the power and sync toggles are mapped to
-    theirs by the click handler. A 16 ms timer copies the parameters into the controls
-    and, when the processor's callback lock is free, takes an engine snapshot for the
-    pad, the vowel menu and the LFO shape displays.
+    Each section makes, lays out and binds its own controls. The window paints the
+    panels behind them, keeps the lists of every knob and switch for the randomizer and
+    the processor's lock list, and runs the 16 ms refresh: the parameters are copied
+    into the controls and, when the processor's callback lock is free, an engine
+    snapshot is taken and handed to each section.
 */
 class TessaraPluginWindow : public juce::Component,
-                            public juce::Button::Listener,
                             public juce::ActionListener,
                             public juce::MultiTimer,
                             public juce::OpenGLRenderer
@@ -66,7 +47,6 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
 
-    void buttonClicked (juce::Button* button) override;
     void actionListenerCallback (const juce::String& message) override;
     void timerCallback (int timerId) override;
 
@@ -134,29 +114,7 @@ public:
                                                                      const juce::PopupMenu::Item& item);
 
     /** The texts of the settings rows. */
-    struct SettingsLabels
-    {
-        static constexpr const char* globalSettings = "Global Settings";
-        static constexpr const char* showDotTail = "Show dot tail";
-        static constexpr const char* extendRate = "Extend Rate Time (Hz)";
-        static constexpr const char* extendSmooth = "Extend Smooth Range";
-        static constexpr const char* state = "Copy and Paste";
-        static constexpr const char* copyState = "Copy State";
-        static constexpr const char* pasteState = "Paste State";
-        static constexpr const char* notifications = "Notifications";
-        static constexpr const char* swapMouseButtons = "Swap Mouse Buttons";
-        static constexpr const char* guiAcceleration = "GUI Acceleration";
-        static constexpr const char* graphics = "Graphics Controls";
-        static constexpr const char* brightness = "Brightness";
-        static constexpr const char* contrast = "Contrast";
-        static constexpr const char* reset = "Reset";
-        static constexpr const char* windowSize = "Window Size";
-        static constexpr const char* small = "Small";
-        static constexpr const char* normal = "Normal";
-        static constexpr const char* large = "Large";
-        static constexpr const char* webPage = "Visit Website";
-        static constexpr const char* about = "About Tessara";
-    };
+    using SettingsLabels = SettingsMenu::Labels;
 
     //==============================================================================
     /** The LFO columns, in the order of updateLfoRateStep. */
@@ -190,27 +148,27 @@ public:
     tessaui::ModulatedCorvelKnob& getDriftKnob() noexcept { return centre->getDriftKnob(); }
     SettingsWindow& getCustomVowelEditor() noexcept { return vowels->getCustomVowelEditor(); }
     AboutWindow& getAboutWindow() noexcept { return aboutWindow; }
-    corvel::NotificationWindow& getNotificationWindow() noexcept { return notificationWindow; }
-    corvel::CorvelTopNotificationAmount& getUnreadBadge() noexcept { return unreadBadge; }
-    corvel::ComboboxSubmenu& getPresetBox() noexcept { return presetBox; }
-    corvel::PresetBrowser& getPresetBrowser() noexcept { return presetBrowser; }
-    corvel::PresetSaveWindow& getSaveDialog() noexcept { return saveDialog; }
-    corvel::CorvelButton& getNotificationsButton() noexcept { return notificationsButton; }
-    corvel::CorvelButton& getBypassButton() noexcept { return bypassButton; }
-    corvel::CorvelButton& getOptionsButton() noexcept { return optionsButton; }
-    corvel::CorvelButton& getMakerButton() noexcept { return makerButton; }
-    corvel::CorvelButton& getPrevButton() noexcept { return prevButton; }
-    corvel::CorvelButton& getNextButton() noexcept { return nextButton; }
-    corvel::CorvelButton& getSaveButton() noexcept { return saveButton; }
-    corvel::CorvelButton& getDeleteButton() noexcept { return deleteButton; }
-    corvel::CorvelButton& getRandomizerButton() noexcept { return randomizerButton; }
-    corvel::CorvelTopBox& getLeftHeaderBox() noexcept { return leftHeaderBox; }
-    corvel::CorvelTopBox& getRightHeaderBox() noexcept { return rightHeaderBox; }
-    juce::Label& getTitleLabel() noexcept { return titleLabel; }
-    juce::Drawable* getLogo() const noexcept { return logo.get(); }
-    const juce::PopupMenu& getMakerMenu() const noexcept { return makerMenu; }
-    const juce::PopupMenu& getSettingsMenu() const noexcept { return settingsMenu; }
-    corvel::SettingsSidePanel* getSettingsPanel() const noexcept { return settingsPanel.get(); }
+    corvel::NotificationWindow& getNotificationWindow() noexcept { return header->getNotificationWindow(); }
+    corvel::CorvelTopNotificationAmount& getUnreadBadge() noexcept { return header->getUnreadBadge(); }
+    corvel::ComboboxSubmenu& getPresetBox() noexcept { return header->getPresetBox(); }
+    corvel::PresetBrowser& getPresetBrowser() noexcept { return header->getPresetBrowser(); }
+    corvel::PresetSaveWindow& getSaveDialog() noexcept { return header->getSaveDialog(); }
+    corvel::CorvelButton& getNotificationsButton() noexcept { return header->getNotificationsButton(); }
+    corvel::CorvelButton& getBypassButton() noexcept { return header->getBypassButton(); }
+    corvel::CorvelButton& getOptionsButton() noexcept { return header->getOptionsButton(); }
+    corvel::CorvelButton& getMakerButton() noexcept { return header->getMakerButton(); }
+    corvel::CorvelButton& getPrevButton() noexcept { return header->getPrevButton(); }
+    corvel::CorvelButton& getNextButton() noexcept { return header->getNextButton(); }
+    corvel::CorvelButton& getSaveButton() noexcept { return header->getSaveButton(); }
+    corvel::CorvelButton& getDeleteButton() noexcept { return header->getDeleteButton(); }
+    corvel::CorvelButton& getRandomizerButton() noexcept { return header->getRandomizerButton(); }
+    corvel::CorvelTopBox& getLeftHeaderBox() noexcept { return header->getLeftHeaderBox(); }
+    corvel::CorvelTopBox& getRightHeaderBox() noexcept { return header->getRightHeaderBox(); }
+    juce::Label& getTitleLabel() noexcept { return header->getTitleLabel(); }
+    juce::Drawable* getLogo() const noexcept { return header->getLogo(); }
+    const juce::PopupMenu& getMakerMenu() const noexcept { return header->getMakerMenu(); }
+    const juce::PopupMenu& getSettingsMenu() const noexcept { return settingsRows->getMenu(); }
+    corvel::SettingsSidePanel* getSettingsPanel() const noexcept { return settingsRows->getPanel(); }
     juce::Random& getRandom() noexcept { return randomGenerator; }
     juce::OpenGLContext& getOpenGLContext() noexcept { return openGLContext; }
 
@@ -244,70 +202,30 @@ private:
     //==============================================================================
     void loadImages();
     void buildHeader();
-    void buildMakerMenu();
-    void openLink (const juce::String& address);
-    void closeSettingsPanel();
-    void setOpenGLAttached (bool shouldBeAttached);
-    juce::PopupMenu makePercentSteps (float current, void (*choose) (TessaraPluginWindow&, float));
-    void chooseWindowScale (double scale);
-    void graphicsSettingChanged();
     void layoutControls();
-
-    void setUpKnob (corvel::CorvelKnob& knob,
-                    int parameterIndex,
-                    const juce::Image& strip,
-                    int x,
-                    int y,
-                    const juce::String& caption);
-    void setUpValueBox (tessaui::ParameterValueBox& box,
-                        int parameterIndex,
-                        int size,
-                        int x,
-                        int y,
-                        double interval,
-                        const juce::StringArray& texts);
-    void
-    setUpPowerToggle (corvel::CorvelButton& button, int parameterIndex, juce::Rectangle<int> bounds, bool withImages);
     void placeCaptions();
     void restoreLocks();
+
+    SettingsMenu::Hooks settingsHooks();
+    void setOpenGLAttached (bool shouldBeAttached);
+    void setSwapMouseButtons (bool swap);
+    void chooseWindowScale (double scale);
+    void graphicsSettingChanged();
 
     juce::AudioProcessorParameter& parameter (int index) const;
     int toggleParameterIndex (juce::Button* button) const;
     void addToggle (corvel::CorvelButton& button, int parameterIndex);
 
-    juce::String getProcessorPresetPath();
     void refreshControlsFromParameters();
-
-    static void gestureWrite (juce::AudioProcessorParameter& p, float value);
-    static void plainWrite (juce::AudioProcessorParameter& p, float value);
 
     //==============================================================================
     AboutWindow aboutWindow;
-    corvel::NotificationWindow notificationWindow;
     SectionContext context;
 
     GraphicsAdjustmentEffect graphicsEffect;
 
     juce::Image background;
     int backgroundVowelCount = -1;
-
-    juce::PopupMenu makerMenu, settingsMenu;
-    std::unique_ptr<corvel::SettingsSidePanel> settingsPanel;
-
-    struct HeaderImages
-    {
-        juce::Image prev, prevDown, next, nextDown, save, saveDown, remove, removeDown;
-        juce::Image random, randomDown, bell, bellLit, options, optionsDown, bypassOff, bypassOn;
-    };
-
-    HeaderImages headerImages;
-    juce::Label titleLabel { "pluginName" };
-    std::unique_ptr<juce::Drawable> logo;
-    corvel::CorvelTopBox leftHeaderBox, rightHeaderBox;
-    corvel::CorvelTopNotificationAmount unreadBadge;
-    corvel::ComboboxSubmenu presetBox;
-    corvel::CorvelButton makerButton, prevButton, nextButton, saveButton, deleteButton, randomizerButton;
-    corvel::CorvelButton notificationsButton, optionsButton, bypassButton;
 
     juce::Array<corvel::CorvelKnob*> knobs;
 
@@ -319,15 +237,14 @@ private:
     std::optional<VowelSection> vowels;
     std::optional<MasterSection> master;
     std::array<std::optional<LfoColumn>, 3> lfoColumns;
+    std::optional<HeaderBar> header;
+    std::optional<SettingsMenu> settingsRows;
     juce::OwnedArray<juce::Label> sectionTitles;
 
     // The vowel count of the last full repaint.
     int lastRepaintVowelCount = -1;
 
     juce::Random randomGenerator;
-    MakerLinks::Opener linkOpener { MakerLinks::openInDefaultBrowser };
-    corvel::PresetBrowser presetBrowser;
-    corvel::PresetSaveWindow saveDialog;
 
     TessaraAudioProcessor& processor;
     TessaraProcessorEditor& editor;
