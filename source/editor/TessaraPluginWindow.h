@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/AboutWindow.h"
+#include "editor/EditorPalette.h"
 #include "editor/FormantSection.h"
 #include "editor/HeaderBar.h"
 #include "editor/LfoColumn.h"
@@ -10,6 +11,7 @@
 #include "editor/SectionContext.h"
 #include "editor/SettingsMenu.h"
 #include "editor/VowelSection.h"
+#include "editor/WindowBackground.h"
 #include "engine/EditorSnapshot.h"
 #include "uikit/GraphicsAdjustmentEffect.h"
 
@@ -176,24 +178,21 @@ public:
     juce::Array<juce::Label*> getCaptionLabels();
 
     const EditorSnapshot& getSnapshot() const noexcept { return context.snapshot; }
-    const juce::Image& getBackgroundImage() const noexcept { return background; }
-    int getBackgroundVowelCount() const noexcept { return backgroundVowelCount; }
+    const juce::Image& getBackgroundImage() const noexcept { return background.getImage(); }
+    int getBackgroundVowelCount() const noexcept { return background.getVowelCount(); }
 
     //==============================================================================
-    static constexpr int width = 1100;
-    static constexpr int height = 600;
+    static constexpr int width = WindowBackground::width;
+    static constexpr int height = WindowBackground::height;
     static constexpr int refreshTimerId = 0;
     static constexpr int refreshIntervalMs = 16;
 
-    static constexpr juce::uint32 accentBlue = 0xFF668C9B;
-    static constexpr juce::uint32 accentPurple = 0xFF8A7394;
-    static constexpr juce::uint32 accentGold = 0xFFAC895D;
-    static constexpr juce::uint32 accentGreen = 0xFF6F907E;
-    static constexpr juce::uint32 accentRed = 0xFFA66F63;
-    static constexpr juce::uint32 slotTextColour = 0xFF35B2C9;
-
-    /** The pad's place; the vowel disc of the background is drawn round its centre. */
-    static constexpr int padX = 390, padY = 111, padSize = 321;
+    static constexpr juce::uint32 accentBlue = EditorPalette::accentBlue;
+    static constexpr juce::uint32 accentPurple = EditorPalette::accentPurple;
+    static constexpr juce::uint32 accentGold = EditorPalette::accentGold;
+    static constexpr juce::uint32 accentGreen = EditorPalette::accentGreen;
+    static constexpr juce::uint32 accentRed = EditorPalette::accentRed;
+    static constexpr juce::uint32 slotTextColour = EditorPalette::slotText;
 
     /** The image of the background for n vowels (spokes), at the window's size. */
     static juce::Image renderBackground (int numVowels);
@@ -224,8 +223,7 @@ private:
 
     GraphicsAdjustmentEffect graphicsEffect;
 
-    juce::Image background;
-    int backgroundVowelCount = -1;
+    WindowBackground background;
 
     juce::Array<corvel::CorvelKnob*> knobs;
 
