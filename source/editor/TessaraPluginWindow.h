@@ -57,65 +57,47 @@ public:
     void openGLContextClosing() override;
 
     //==============================================================================
+    /** One tick of the 16 ms refresh: the parameters into the controls, then a snapshot
+        (when the callback lock is free) into each section. */
+    void refresh();
+
     /** Copies the lock flags of every lockable control into the processor's lock list. */
     void rebuildParameterLockList();
 
-    /** Refills the vowel menu from the vowel sequence (after a new snapshot when asked). */
+    /** Gives every knob, switch and LFO shape that is not locked against it a random value. */
+    void randomizeControls();
+
+    /** Applies the processor's brightness and contrast to the whole window. */
+    void updateGraphicsAdjustment();
+
+    //==============================================================================
+    // What the sections do, reached through the window.
+
+    /** The pad: refills the vowel menu from the vowel sequence (after a new snapshot when
+        asked), puts the slot boxes round the pad, and shows the centre controls. */
     void refreshVowelMenu (bool takeSnapshot);
-
-    /** Puts one slot box per vowel of the sequence round the pad, in the middle of its sector. */
     void placeVowelSlotBoxes();
-
-    /** Shows the vowel menu and the two centre knobs with their captions. */
     void showCentreControls();
 
     /** Gives an LFO column's Rate knob its step (0 vowel, 1 emphasis, 2 drift, -1 all). */
     void updateLfoRateStep (int column);
 
-    /** Applies the processor's brightness and contrast to the whole window. */
-    void updateGraphicsAdjustment();
-
-    /** One tick of the 16 ms refresh. */
-    void refresh();
-
-    /** Loads the preset browser's current preset into the processor and shows it; a preset
-        that cannot be loaded is reported and leaves everything as it was. */
-    void loadBrowserPreset();
-
-    /** The loaded preset was renamed or moved in the browser: the processor takes its new
-        path and name and keeps its sound. */
-    void followMovedPreset (const juce::String& path);
-
-    //==============================================================================
-    /** The header's actions. */
+    /** The header bar: its menu, the preset actions and the notifications (see HeaderBar). */
     void showMakerMenu();
     void showSaveDialog();
     void confirmDeletePreset();
-    void randomizeControls();
     void showNotifications();
-
-    /** The save dialog's callback: writes the preset and its metadata and makes it current. */
     juce::Result savePreset (const corvel::PresetSaveWindow::SaveDetails& details);
-
-    /** The name a preset file is asked about before it is deleted: its file name without
-        the extension, or the whole file name when its only dot comes first. */
+    void loadBrowserPreset();
+    void followMovedPreset (const juce::String& path);
     static juce::String presetNameOfPath (const juce::String& path);
-
-    /** How the maker menu and the web-page row open their addresses. */
     void setLinkOpener (MakerLinks::Opener opener);
 
-    //==============================================================================
-    /** Refills the settings menu that the settings panel shows as rows. */
+    /** The settings panel and its rows (see SettingsMenu). */
     void buildSettingsRows();
-
-    /** Opens the settings panel, or closes the open one. */
     void toggleSettingsPanel();
-
-    /** The panel's behaviour of a settings row reached through path (the sub-menus' texts). */
     static corvel::SettingsSidePanel::Behaviour classifySettingsRow (const juce::StringArray& path,
                                                                      const juce::PopupMenu::Item& item);
-
-    /** The texts of the settings rows. */
     using SettingsLabels = SettingsMenu::Labels;
 
     //==============================================================================
