@@ -6,15 +6,8 @@
 #include "editor/WindowBackground.h"
 #include "engine/ParameterIndex.h"
 #include "engine/TessaraAudioProcessor.h"
-#include "services/Platform.h"
 #include "services/ProductInfo.h"
-#include "uikit/CorvelKnobStyle.h"
 #include "uikit/GraphicsAdjustmentCache.h"
-#include "uikit/MessageBoxes.h"
-
-#include <BinaryData.h>
-
-namespace P = ParameterIndex;
 
 namespace
 {
