@@ -1,49 +1,30 @@
 #include "editor/TessaraPluginWindow.h"
 
+#include "editor/ControlRecipes.h"
+#include "editor/EditorPalette.h"
 #include "editor/TessaraProcessorEditor.h"
-#include "engine/ChoiceTables.h"
+#include "editor/WindowBackground.h"
 #include "engine/ParameterIndex.h"
-#include "engine/SyncRates.h"
 #include "engine/TessaraAudioProcessor.h"
-#include "services/Platform.h"
 #include "services/ProductInfo.h"
-#include "uikit/CorvelKnobStyle.h"
 #include "uikit/GraphicsAdjustmentCache.h"
-#include "uikit/MessageBoxes.h"
-
-#include <BinaryData.h>
-
-namespace P = ParameterIndex;
 
 namespace
 {
-const juce::Colour captionColour = juce::Colour (0xFF92969C).brighter (0.16f);
-const juce::Colour sectionTitleColour = captionColour.darker (0.09f);
-
-constexpr float captionFontHeight = 11.5f;
-constexpr float sectionTitleFontHeight = 13.5f;
-
-juce::Image loadImage (const void* data, int size)
+/** The LFO of a window column (vowel, emphasis, drift). */
+ParameterIndex::LfoColumn lfoOfColumn (int column)
 {
-    return juce::ImageCache::getFromMemory (data, size);
-}
-
-/** The width of a text in a font, rounded up to whole pixels. */
-int textWidth (const juce::Font& font, const juce::String& text)
-{
-    return (int) std::ceil (font.getStringWidthFloat (text));
-}
-
-/** Moves a component so that its horizontal centre lies at x (x - width / 2). */
-void centreHorizontally (juce::Component& c, int x)
-{
-    c.setTopLeftPosition (x - c.getWidth() / 2, c.getY());
+    static constexpr ParameterIndex::LfoColumn lfos[] { ParameterIndex::LfoColumn::vowel,
+                                                        ParameterIndex::LfoColumn::emphasis,
+                                                        ParameterIndex::LfoColumn::drift };
+    return lfos[juce::jlimit (0, 2, column)];
 }
 } // namespace
 
 //==============================================================================
 TessaraPluginWindow::TessaraPluginWindow (TessaraAudioProcessor& p, TessaraProcessorEditor& e)
-    : processor (p)
+    : context (p, *this, *this)
+    , processor (p)
     , editor (e)
 {
     setLookAndFeel (processor.getCorvelLookAndFeel());
@@ -58,10 +39,10 @@ TessaraPluginWindow::TessaraPluginWindow (TessaraAudioProcessor& p, TessaraProce
     // The context renders through the cached image of the component it is attached to,
     // and the window's own cached image applies brightness and contrast: it goes on the
     // editor, which the window fills, so that the two never replace each other.
-    if (settings.getMakerBool (ProductInfo::Keys::accelerateGui, false))
+    if (context.settings.getMakerBool (ProductInfo::Keys::accelerateGui, false))
         openGLContext.attachTo (editor);
 
-    takeSnapshot();
+    context.takeSnapshot();
 
     setSize (width, height);
     setOpaque (true);
@@ -70,22 +51,21 @@ TessaraPluginWindow::TessaraPluginWindow (TessaraAudioProcessor& p, TessaraProce
     buildHeader();
     layoutControls();
 
-    makerMenu.setLookAndFeel (processor.getCorvelLookAndFeel());
-    settingsMenu.setLookAndFeel (processor.getCorvelLookAndFeel());
+    settingsRows.emplace (context, settingsHooks());
     buildSettingsRows();
 
     // From now on the refresh below ages the pad's trail.
-    pad.stopTrailTimer();
+    centre->getPad().stopTrailTimer();
 
     startTimer (refreshTimerId, refreshIntervalMs);
 
     addChildComponent (aboutWindow);
     aboutWindow.setBounds (getLocalBounds());
-    addChildComponent (customVowelEditor);
-    customVowelEditor.setBounds (getLocalBounds());
-    customVowelEditor.addActionListener (this);
-    addChildComponent (presetBrowser);
-    addChildComponent (saveDialog);
+    addChildComponent (vowels->getCustomVowelEditor());
+    vowels->getCustomVowelEditor().setBounds (getLocalBounds());
+    addChildComponent (header->getPresetBrowser());
+    addChildComponent (header->getSaveDialog());
+    auto& notificationWindow = header->getNotificationWindow();
     addChildComponent (notificationWindow);
     notificationWindow.setAlwaysOnTop (true);
     notificationWindow.setBounds (getLocalBounds());
@@ -98,23 +78,11 @@ TessaraPluginWindow::~TessaraPluginWindow()
     stopTimer (refreshTimerId);
 
     setCachedComponentImage (nullptr);
-    settingsPanel.reset();
+    settingsRows.reset();
     setComponentEffect (nullptr);
     setLookAndFeel (nullptr);
-    presetBox.setLookAndFeel (nullptr);
-    makerMenu.setLookAndFeel (nullptr);
-    settingsMenu.setLookAndFeel (nullptr);
-
-    for (auto& box : vowelSlotBoxes)
-        box.setLookAndFeel (nullptr);
-
-    vowelMenu.setLookAndFeel (nullptr);
-
-    for (auto& column : lfoColumns)
-        column.shape.setLookAndFeel (nullptr);
 
     juce::PopupMenu::dismissAllActiveMenus();
-    customVowelEditor.removeActionListener (this);
 }
 
 //==============================================================================
@@ -123,380 +91,91 @@ juce::AudioProcessorParameter& TessaraPluginWindow::parameter (int index) const
     return processor.getParameterAt (index);
 }
 
-void TessaraPluginWindow::gestureWrite (juce::AudioProcessorParameter& p, float value)
-{
-    p.beginChangeGesture();
-    p.setValue (value);
-    p.sendValueChangedMessageToListeners (value);
-    p.endChangeGesture();
-}
-
-void TessaraPluginWindow::plainWrite (juce::AudioProcessorParameter& p, float value)
-{
-    p.setValue (value);
-    p.sendValueChangedMessageToListeners (value);
-}
-
-void TessaraPluginWindow::takeSnapshot()
-{
-    const juce::ScopedLock sl (processor.getCallbackLock());
-    snapshot = processor.getEditorSnapshot();
-}
-
 TessaraPluginWindow::LfoColumnControls& TessaraPluginWindow::getLfoColumn (int column) noexcept
 {
-    return lfoColumns[(size_t) juce::jlimit (0, 2, column)];
+    return lfoColumns[(size_t) juce::jlimit (0, 2, column)]->getControls();
 }
-
-int TessaraPluginWindow::wavesParameterIndex (int column) const
-{
-    static constexpr int waves[] { P::vowelLfoWave, P::emphasisLfoWave, P::driftLfoWave };
-    return waves[juce::jlimit (0, 2, column)];
-}
-
-int TessaraPluginWindow::snapshotWaveIndex (int column) const
-{
-    switch (column)
-    {
-        case vowelColumn:
-            return snapshot.vowelWaveIndex;
-        case emphasisColumn:
-            return snapshot.emphasisWaveIndex;
-        default:
-            return snapshot.driftWaveIndex;
-    }
-}
-
-int TessaraPluginWindow::snapshotShapeId (int column) const
-{
-    switch (column)
-    {
-        case vowelColumn:
-            return snapshot.vowelLfoMode;
-        case emphasisColumn:
-            return snapshot.emphasisShapeId;
-        default:
-            return snapshot.driftShapeId;
-    }
-}
-
-namespace
-{
-/** The parameters of the three LFO columns, in window column order (vowel, emphasis, drift). */
-const ParameterIndex::ColumnIndices& columnParameters (int column)
-{
-    static constexpr ParameterIndex::LfoColumn order[] { ParameterIndex::LfoColumn::vowel,
-                                                         ParameterIndex::LfoColumn::emphasis,
-                                                         ParameterIndex::LfoColumn::drift };
-    return ParameterIndex::columns[(size_t) order[juce::jlimit (0, 2, column)]];
-}
-
-/** The column's bit in the processor's legacy rate bits (drift 1, emphasis 2, vowel 4). */
-int legacyRateBit (int column)
-{
-    static constexpr int bits[] { 4, 2, 1 };
-    return bits[juce::jlimit (0, 2, column)];
-}
-} // namespace
 
 //==============================================================================
 void TessaraPluginWindow::loadImages()
 {
-    auto& h = headerImages;
-    h.prev = loadImage (BinaryData::header_prev_png, BinaryData::header_prev_pngSize);
-    h.prevDown = loadImage (BinaryData::header_prev_down_png, BinaryData::header_prev_down_pngSize);
-    h.next = loadImage (BinaryData::header_next_png, BinaryData::header_next_pngSize);
-    h.nextDown = loadImage (BinaryData::header_next_down_png, BinaryData::header_next_down_pngSize);
-    h.save = loadImage (BinaryData::header_save_png, BinaryData::header_save_pngSize);
-    h.saveDown = loadImage (BinaryData::header_save_down_png, BinaryData::header_save_down_pngSize);
-    h.remove = loadImage (BinaryData::header_delete_png, BinaryData::header_delete_pngSize);
-    h.removeDown = loadImage (BinaryData::header_delete_down_png, BinaryData::header_delete_down_pngSize);
-    h.random = loadImage (BinaryData::header_random_png, BinaryData::header_random_pngSize);
-    h.randomDown = loadImage (BinaryData::header_random_down_png, BinaryData::header_random_down_pngSize);
-    h.bell = loadImage (BinaryData::header_bell_png, BinaryData::header_bell_pngSize);
-    h.bellLit = loadImage (BinaryData::header_bell_lit_png, BinaryData::header_bell_lit_pngSize);
-    h.options = loadImage (BinaryData::header_options_png, BinaryData::header_options_pngSize);
-    h.optionsDown = loadImage (BinaryData::header_options_down_png, BinaryData::header_options_down_pngSize);
-    h.bypassOff = loadImage (BinaryData::header_bypass_off_png, BinaryData::header_bypass_off_pngSize);
-    h.bypassOn = loadImage (BinaryData::header_bypass_on_png, BinaryData::header_bypass_on_pngSize);
-
-    knobStripA = loadImage (BinaryData::knob_strip_a_png, BinaryData::knob_strip_a_pngSize);
-    knobStripB = loadImage (BinaryData::knob_strip_b_png, BinaryData::knob_strip_b_pngSize);
-    powerOffImage = loadImage (BinaryData::power_off_png, BinaryData::power_off_pngSize);
-    powerOnImage = loadImage (BinaryData::power_on_png, BinaryData::power_on_pngSize);
+    context.loadImages();
 }
 
-//==============================================================================
 void TessaraPluginWindow::buildHeader()
 {
     knobs.clear();
     buttons.clear();
+    toggles.clear();
 
-    logo = juce::Drawable::createFromImageData (BinaryData::logo_svg, BinaryData::logo_svgSize);
+    header.emplace (context);
+    header->onRandomize = [this] { randomizeControls(); };
+    header->onOptions = [this] { toggleSettingsPanel(); };
+    header->onPresetLoaded = [this] { refreshControlsFromParameters(); };
 
-    if (logo != nullptr)
-    {
-        addAndMakeVisible (*logo);
-        logo->setTransformToFit ({ 5.0f, 5.0f, 35.0f, 35.0f }, juce::RectanglePlacement::centred);
-        logo->replaceColour (juce::Colour (0xFF000000), juce::Colour (0xFFD2D2D2));
-    }
-
-    addAndMakeVisible (titleLabel);
-    titleLabel.setBounds (37, 0, 150, 46);
-    titleLabel.setJustificationType (juce::Justification::left);
-    titleLabel.setInterceptsMouseClicks (false, false);
-    titleLabel.setText ("Tessara 2", juce::dontSendNotification);
-    titleLabel.setColour (juce::Label::textColourId, juce::Colour (0xFFD2D2D2));
-
-    addAndMakeVisible (makerButton);
-    makerButton.setBounds (0, 0, 130, 46);
-    makerButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    makerButton.onClick = [this] { showMakerMenu(); };
-
-    const auto setUpHeaderBox = [this] (corvel::CorvelTopBox& box, juce::Rectangle<int> bounds)
-    {
-        addAndMakeVisible (box);
-        box.setBounds (bounds);
-        box.setColours (juce::Colour (0xFF202124), juce::Colour (0xFF0A0A0B), juce::Colour (0xB2333535));
-        box.repaint();
-    };
-
-    const auto setUpPush = [this] (corvel::CorvelButton& button,
-                                   const juce::Image& normal,
-                                   const juce::Image& down,
-                                   int x,
-                                   int y,
-                                   const juce::String& title)
-    {
-        addAndMakeVisible (button);
-        button.setupPush (normal, down, x, y, this);
-        button.setSizeMode (2);
-        button.setTitle (title);
-    };
-
-    setUpHeaderBox (leftHeaderBox, { 388, 8, 322, 29 });
-    setUpPush (prevButton, headerImages.prev, headerImages.prevDown, 390, 9, "Prev Preset");
-    setUpPush (nextButton, headerImages.next, headerImages.nextDown, 390, 23, "Next Preset");
-    prevButton.onClick = [this] { presetBox.selectPrevious(); };
-    nextButton.onClick = [this] { presetBox.selectNext(); };
-
-    // The preset box fills the space between the step buttons and the preset actions. It
-    // shows the browser's current preset, which follows the processor's.
-    addAndMakeVisible (presetBox);
-    presetBox.setBounds (nextButton.getRight(), 9, 202, 25);
-    presetBrowser.attachToPresetBox (
-        presetBox,
-        [this] { return getProcessorPresetPath(); },
-        [this] { loadBrowserPreset(); });
-    presetBrowser.onLoadedPresetMoved = [this] (const juce::String& path) { followMovedPreset (path); };
-    presetBox.onClick = [this]
-    {
-        presetBrowser.syncCurrentPreset();
-        presetBrowser.open();
-    };
-    presetBrowser.setPreferredPanelSize (850, 500);
-    presetBrowser.resized();
-    presetBrowser.syncCurrentPreset();
-    presetBox.setCurrentPreset (snapshot.presetName, false, false);
-    presetBox.setTitle ("Preset Box");
-    presetBox.setLookAndFeel (processor.getCorvelLookAndFeel());
-
-    const auto presetBoxArea = presetBox.getBounds();
-    setUpPush (saveButton, headerImages.save, headerImages.saveDown, presetBoxArea.getRight() + 1, 9, "Save Preset");
-    saveButton.onClick = [this] { showSaveDialog(); };
-    setUpPush (deleteButton,
-               headerImages.remove,
-               headerImages.removeDown,
-               presetBoxArea.getRight() + 33,
-               9,
-               "Delete Preset");
-    setUpPush (randomizerButton,
-               headerImages.random,
-               headerImages.randomDown,
-               presetBoxArea.getRight() + 65,
-               9,
-               "Randomizer");
-    deleteButton.onClick = [this] { confirmDeletePreset(); };
-    randomizerButton.onClick = [this] { randomizeControls(); };
-
-    setUpHeaderBox (rightHeaderBox, { 990, 8, 92, 29 });
-    setUpPush (notificationsButton, headerImages.bell, headerImages.bellLit, 995, 12, "Notifications");
-    notificationsButton.setToggleable (true);
-    notificationsButton.onClick = [this] { showNotifications(); };
-
-    addAndMakeVisible (unreadBadge);
-    unreadBadge.setBounds (notificationsButton.getX() + 12, notificationsButton.getY() - 3, 10, 20);
-    unreadBadge.setAmount (processor.getNotifications().getUnreadCount());
-    notificationWindow.setAnchor (notificationsButton.getX() + 19, notificationsButton.getY() + 3);
-
-    setUpPush (optionsButton, headerImages.options, headerImages.optionsDown, 1025, 12, "Options");
-    optionsButton.onClick = [this] { toggleSettingsPanel(); };
-
-    buttons.add (&bypassButton);
-    addAndMakeVisible (bypassButton);
-    bypassButton.setupToggle (&parameter (P::bypass), headerImages.bypassOff, headerImages.bypassOn, 1055, 12);
-    bypassButton.addListeners (this, nullptr);
-    bypassButton.setLockEnabled (false);
-    bypassButton.setLocked (true);
-    bypassButton.setSizeMode (2);
-    bypassButton.setTitle ("Bypass");
-
-    buildMakerMenu();
+    for (const auto& toggle : header->getToggles())
+        addToggle (*toggle.button, toggle.parameterIndex);
 }
 
-namespace
+void TessaraPluginWindow::buildSettingsRows()
 {
-/** An embedded SVG document with its black replaced by colour (null if it does not parse). */
-std::unique_ptr<juce::Drawable> createIcon (const void* data, int size, juce::Colour colour)
-{
-    auto icon = juce::Drawable::createFromImageData (data, (size_t) size);
-
-    if (icon != nullptr)
-        icon->replaceColour (juce::Colour (0xFF000000), colour);
-
-    return icon;
+    settingsRows->buildSettingsRows();
 }
-} // namespace
 
-void TessaraPluginWindow::buildMakerMenu()
+void TessaraPluginWindow::toggleSettingsPanel()
 {
-    const juce::Colour iconColour (0xFF202020);
+    settingsRows->toggleSettingsPanel();
+}
 
-    struct Link
-    {
-        const char* text;
-        const char* address;
-        const void* icon;
-        int iconSize;
-    };
-
-    const Link links[] {
-        { MakerLinks::websiteText, MakerLinks::website, BinaryData::logo_svg, BinaryData::logo_svgSize },
-        { "Join our Discord server",
-          MakerLinks::discord,
-          BinaryData::brand_discord_svg,
-          BinaryData::brand_discord_svgSize },
-        { "Follow us on Instagram",
-          MakerLinks::instagram,
-          BinaryData::brand_instagram_svg,
-          BinaryData::brand_instagram_svgSize },
-        { "Follow us on Bluesky",
-          MakerLinks::bluesky,
-          BinaryData::brand_bluesky_svg,
-          BinaryData::brand_bluesky_svgSize },
-        { "Follow us on Facebook",
-          MakerLinks::facebook,
-          BinaryData::brand_facebook_svg,
-          BinaryData::brand_facebook_svgSize },
-        { "Watch us on Youtube",
-          MakerLinks::youtube,
-          BinaryData::brand_youtube_svg,
-          BinaryData::brand_youtube_svgSize },
-    };
-
-    makerMenu.clear();
-
-    for (const auto& link : links)
-    {
-        juce::PopupMenu::Item item (link.text);
-        item.setImage (createIcon (link.icon, link.iconSize, iconColour));
-        item.setAction (
-            [safeThis = juce::Component::SafePointer<TessaraPluginWindow> (this), address = juce::String (link.address)]
-            {
-                if (safeThis != nullptr)
-                    safeThis->openLink (address);
-            });
-        makerMenu.addItem (std::move (item));
-
-        if (&link == links)
-            makerMenu.addSeparator();
-    }
+corvel::SettingsSidePanel::Behaviour TessaraPluginWindow::classifySettingsRow (const juce::StringArray& path,
+                                                                               const juce::PopupMenu::Item& item)
+{
+    return SettingsMenu::classifySettingsRow (path, item);
 }
 
 void TessaraPluginWindow::showMakerMenu()
 {
-    makerMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&makerButton).withStandardItemHeight (24));
+    header->showMakerMenu();
 }
 
-void TessaraPluginWindow::setLinkOpener (MakerLinks::Opener opener)
-{
-    linkOpener = std::move (opener);
-}
-
-void TessaraPluginWindow::openLink (const juce::String& address)
-{
-    if (linkOpener != nullptr)
-        linkOpener (address);
-}
-
-//==============================================================================
 void TessaraPluginWindow::showSaveDialog()
 {
-    takeSnapshot();
-
-    saveDialog.setPresetsFolder (settings.getPresetsFolder());
-    saveDialog.setFactoryFolder ({});
-    saveDialog.setPreferredSize (320, 320);
-    saveDialog.resized();
-    saveDialog.show (snapshot.presetName,
-                     [this] (const corvel::PresetSaveWindow::SaveDetails& details) { return savePreset (details); });
-}
-
-juce::Result TessaraPluginWindow::savePreset (const corvel::PresetSaveWindow::SaveDetails& details)
-{
-    if (const auto error = processor.savePresetFile (details.file); error.isNotEmpty())
-        return juce::Result::fail (error);
-
-    if (const auto written =
-            corvel::PresetBrowser::writePresetMetadata (details.file,
-                                                        { (int) details.rating, details.tags, details.author });
-        written.failed())
-        return written;
-
-    const auto path = details.file.getFullPathName();
-    processor.setCurrentPresetName (path);
-    snapshot.presetName = path;
-
-    // The box tells the browser to rescan, so that the new file is listed.
-    presetBox.setCurrentPreset (path, false, true);
-    presetBrowser.setCurrentPreset (path);
-    return juce::Result::ok();
-}
-
-//==============================================================================
-juce::String TessaraPluginWindow::presetNameOfPath (const juce::String& path)
-{
-    const auto fileName = path.fromLastOccurrenceOf (juce::File::getSeparatorString(), false, false);
-    const auto dot = fileName.lastIndexOfChar ('.');
-    return dot > 0 ? fileName.substring (0, dot) : fileName;
+    header->showSaveDialog();
 }
 
 void TessaraPluginWindow::confirmDeletePreset()
 {
-    const auto name = presetNameOfPath (presetBox.getCurrentFile());
+    header->confirmDeletePreset();
+}
 
-    corvel::showConfirmBox (this,
-                            "Delete Preset",
-                            "Are you sure you want to delete " + name + "?",
-                            [this]
-                            {
-                                // The question may have been open for a while: delete what
-                                // is current now, and only a preset file.
-                                const auto path = presetBox.getCurrentFile();
+void TessaraPluginWindow::showNotifications()
+{
+    header->showNotifications();
+}
 
-                                if (juce::File::isAbsolutePath (path))
-                                {
-                                    if (const juce::File file (path); file.existsAsFile())
-                                    {
-                                        const auto result = Platform::moveToTrash (file);
+juce::Result TessaraPluginWindow::savePreset (const corvel::PresetSaveWindow::SaveDetails& details)
+{
+    return header->savePreset (details);
+}
 
-                                        if (result.failed())
-                                            corvel::showMessageBox (this, "Delete Preset", result.getErrorMessage());
-                                    }
-                                }
+void TessaraPluginWindow::loadBrowserPreset()
+{
+    header->loadBrowserPreset();
+}
 
-                                presetBox.rebuildMenu (true);
-                            });
+void TessaraPluginWindow::followMovedPreset (const juce::String& path)
+{
+    header->followMovedPreset (path);
+}
+
+juce::String TessaraPluginWindow::presetNameOfPath (const juce::String& path)
+{
+    return HeaderBar::presetNameOfPath (path);
+}
+
+void TessaraPluginWindow::setLinkOpener (MakerLinks::Opener opener)
+{
+    header->setLinkOpener (std::move (opener));
 }
 
 //==============================================================================
@@ -508,7 +187,8 @@ void TessaraPluginWindow::randomizeControls()
             continue;
 
         const auto r = (double) randomGenerator.nextFloat();
-        const auto v = knob == &mixKnob ? std::floor (r * 50.0) / 100.0 + 0.5 : std::floor (r * 100.0) / 100.0;
+        const auto v =
+            knob == &master->getMixKnob() ? std::floor (r * 50.0) / 100.0 + 0.5 : std::floor (r * 100.0) / 100.0;
 
         // The slider keeps the value within its range and steps; a change is written at
         // once (before a refresh could put the old value back) and as one edit.
@@ -522,7 +202,8 @@ void TessaraPluginWindow::randomizeControls()
             if (p != nullptr)
                 p->beginChangeGesture();
 
-            sliderValueChanged (knob);
+            if (knob->onValueChange != nullptr)
+                knob->onValueChange();
 
             if (p != nullptr)
                 p->endChangeGesture();
@@ -542,483 +223,64 @@ void TessaraPluginWindow::randomizeControls()
 
     for (auto column : { vowelColumn, driftColumn, emphasisColumn })
     {
-        if (lfoColumns[(size_t) column].shape.isRandomLocked())
+        auto& lfo = *lfoColumns[(size_t) column];
+
+        if (lfo.getControls().shape.isRandomLocked())
             continue;
 
         const auto r = (double) randomGenerator.nextFloat();
-        gestureWrite (parameter (wavesParameterIndex (column)), (float) (std::floor (r * 100.0) / 100.0));
+        ControlAttachment::writeInGesture (parameter (lfo.getWaveParameter()),
+                                           (float) (std::floor (r * 100.0) / 100.0));
     }
-}
-
-void TessaraPluginWindow::showNotifications()
-{
-    notificationWindow.showNotifications (processor.getNotifications(), settings, unreadBadge);
-}
-
-//==============================================================================
-void TessaraPluginWindow::setUpKnob (corvel::CorvelKnob& knob,
-                                     int parameterIndex,
-                                     const juce::Image& strip,
-                                     int x,
-                                     int y,
-                                     const juce::String& caption)
-{
-    knobs.add (&knob);
-    addAndMakeVisible (knob);
-    knob.setTextBoxMode (0, nullptr);
-    knob.attachParameter (&parameter (parameterIndex), strip, 65, x, y);
-    knob.setCaption (caption);
-}
-
-void TessaraPluginWindow::setUpValueBox (tessaui::ParameterValueBox& box,
-                                         int parameterIndex,
-                                         int size,
-                                         int x,
-                                         int y,
-                                         double interval,
-                                         const juce::StringArray& texts)
-{
-    knobs.add (&box);
-    addAndMakeVisible (box);
-    box.setTextBoxMode (0, nullptr);
-
-    auto style = corvel::CorvelKnobStyle::makePreset (size, juce::Colour (accentBlue), false);
-    box.attachParameterWithStyle (&parameter (parameterIndex),
-                                  style,
-                                  x,
-                                  y,
-                                  size,
-                                  juce::Slider::RotaryHorizontalVerticalDrag);
-    box.setBounds (x, y, size, 24);
-    box.setValueRange (0.0, 1.0, interval);
-
-    if (! texts.isEmpty())
-        box.setValueTexts (texts);
-
-    box.clearEditingFlag();
-    box.resetInteractionState();
-}
-
-void TessaraPluginWindow::setUpFormantSlider (int formant)
-{
-    static constexpr int styleX[] { 57, 160, 262 };
-    static constexpr int boundsX[] { 23, 126, 228 };
-
-    auto& slider = formantSliders[(size_t) formant];
-    knobs.add (&slider);
-    addAndMakeVisible (slider);
-    slider.setTextBoxMode (0, nullptr);
-
-    auto style = corvel::CorvelKnobStyle::makePreset (52, juce::Colour (accentBlue), false);
-    slider.attachParameterWithStyle (&parameter (P::formant1Gain + formant),
-                                     style,
-                                     styleX[formant],
-                                     203,
-                                     52,
-                                     juce::Slider::LinearVertical);
-    slider.setBounds (boundsX[formant], 195, 92, 206);
-    slider.setAccentColour (juce::Colour (accentGold));
-    slider.setCaption ("Formant " + juce::String (formant + 1));
-}
-
-void TessaraPluginWindow::setUpPowerToggle (corvel::CorvelButton& button,
-                                            int parameterIndex,
-                                            juce::Rectangle<int> bounds,
-                                            bool withImages)
-{
-    buttons.add (&button);
-    addAndMakeVisible (button);
-    button.setBounds (bounds);
-
-    if (withImages)
-        button.setImages (false,
-                          true,
-                          true,
-                          powerOffImage,
-                          1.0f,
-                          {},
-                          powerOffImage,
-                          1.0f,
-                          {},
-                          powerOnImage,
-                          1.0f,
-                          {},
-                          0.0f);
-
-    button.addListeners (this, this);
-    button.setClickingTogglesState (true);
-    button.setTriggeredOnMouseDown (true);
-    button.setToggleState (parameter (parameterIndex).getValue() != 0.0f, juce::dontSendNotification);
-
-    // Locked and unlocked like every other control, with its own padlock.
-    button.setLockEnabled (true);
-}
-
-void TessaraPluginWindow::setUpShapeBox (WaveformBox& box,
-                                         int column,
-                                         juce::Rectangle<int> bounds,
-                                         juce::Colour colour,
-                                         const juce::StringArray& items,
-                                         const juce::Array<float>& values)
-{
-    addAndMakeVisible (box);
-    box.addChangeListener (this);
-    box.addActionListener (this);
-    box.setBounds (bounds);
-    box.setAccentColour (colour);
-
-    for (int i = 0; i < items.size(); ++i)
-        box.addItem (items[i], values[i]);
-
-    box.setSelectedIndex (snapshotWaveIndex (column), false);
-    box.setRandomLockEnabled (true);
-    box.setLookAndFeel (processor.getCorvelLookAndFeel());
-    box.refreshLookAndFeel();
 }
 
 //==============================================================================
 void TessaraPluginWindow::layoutControls()
 {
-    const juce::Colour blue (accentBlue), purple (accentPurple), gold (accentGold), green (accentGreen),
-        red (accentRed);
+    // The sections make their controls in the order of the design's inventory: the pad
+    // and the centre knobs, the formants, the vowels, the master panel and the LFOs.
+    centre.emplace (context);
+    centre->isCovered = [this] { return aboutWindow.isVisible(); };
+    formants.emplace (context);
 
-    // 1. The pad, fed with the engine's current position.
-    addAndMakeVisible (pad);
-    pad.setBounds (padX, padY, padSize, padSize);
-    pad.addChangeListener (this);
+    vowels.emplace (context);
+    vowels->onVowelsChanged = [this] { refreshVowelMenu (true); };
 
-    const auto emphasis = parameter (P::emphasis).getValue();
-    const auto drift = parameter (P::driftAmount).getValue();
-    pad.configure (snapshot.vowelCount, snapshot.vowelIndex, emphasis, drift);
-    pad.setNumPoints (snapshot.vowelCount);
-    pad.setSelectedIndex (snapshot.vowelIndex);
-    pad.setRadiusFraction (emphasis);
-    pad.setAmount (drift);
-    pad.setTrailSmooth (parameter (P::smooth).getValue());
-    pad.setTrailRate (parameter (P::vowelLfoRate).getValue());
-    pad.setShowDotTail (processor.getShowDotTail());
-    placeVowelSlotBoxes();
+    master.emplace (context);
 
-    // 2-6. The centre knobs and the formant section's knobs and boxes.
-    setUpKnob (emphasisKnob, P::emphasis, knobStripB, 518, 482, "Emphasis");
-    setUpKnob (driftKnob, P::driftAmount, knobStripB, 615, 482, "Drift");
-    setUpKnob (smoothKnob, P::smooth, knobStripA, 53, 89, "Smooth");
-    setUpKnob (driftRangeKnob, P::driftRange, knobStripA, 155, 89, "Drift Range");
-    setUpValueBox (polarityBox, P::driftPolarity, 58, 254, 115, 0.5, ChoiceTables::polarity.getTexts());
-
-    // 7. The vowel-slot boxes round the pad.
-    for (auto& box : vowelSlotBoxes)
-    {
-        addAndMakeVisible (box);
-        box.addChangeListener (this);
-        box.addActionListener (this);
-        box.setTextColour (juce::Colour (slotTextColour));
-        box.setGlow (2.5f, juce::Colour (slotTextColour).withAlpha (0.55f));
-        box.setTextFont (juce::Font (captionFontHeight, juce::Font::plain));
-        box.setLookAndFeel (processor.getCorvelLookAndFeel());
-        box.refreshLookAndFeel();
-    }
-
-    placeVowelSlotBoxes();
-
-    // 8. The vowel menu under the pad.
-    addAndMakeVisible (vowelMenu);
-    vowelMenu.addChangeListener (this);
-    vowelMenu.addActionListener (this);
-    vowelMenu.setTextColour (juce::Colours::white.withAlpha (0.88f));
-    vowelMenu.setBounds (415, 508, 72, 24);
-    vowelMenu.setTextFont (juce::Font (captionFontHeight, juce::Font::bold));
-    refreshVowelMenu (true);
-    vowelMenu.setLookAndFeel (processor.getCorvelLookAndFeel());
-    vowelMenu.refreshLookAndFeel();
-
-    // 9-19. The vowel section.
-    setUpValueBox (vowelAmountBox,
-                   P::vowelAmount,
-                   72,
-                   42,
-                   487,
-                   0.125,
-                   { "2", "3", "4", "5", "6", "7", "8", "9", "10" });
-    vowelAmountBox.setCaption ("Amount");
-
-    for (int f = 0; f < 3; ++f)
-        setUpFormantSlider (f);
-
-    static constexpr int powerX[] { 35, 137, 240 };
-
-    for (int f = 0; f < 3; ++f)
-    {
-        auto& button = formantPowerButtons[(size_t) f];
-        setUpPowerToggle (button, P::formant1Power + f, { powerX[f], 409, 47, 29 }, true);
-        button.setAccentColour (gold);
-    }
-
-    setUpValueBox (genreBox, P::genre, 82, 138, 487, 0.34, ChoiceTables::voice.getTexts());
-
-    addAndMakeVisible (editButton);
-    editButton.addListener (this);
-    editButton.setTriggeredOnMouseDown (true);
-    editButton.setButtonText ("EDIT");
-    editButton.setAccentColour (purple);
-    editButton.setShowGearGlyph();
-
-    genreBox.setBounds (132, 487, 82, 24);
-    vowelAmountBox.setBounds (genreBox.getX() - 106, 487, 82, 24);
-    editButton.setBounds (genreBox.getX() + 106, 487, 82, 24);
-    editButton.setBaseSize (editButton.getWidth() * 2, editButton.getHeight() * 2);
-
-    setUpValueBox (spreadBox, P::vowelSpread, 82, 89, 539, 0.005, {});
-    spreadBox.setDragStep (0.01);
-    setUpValueBox (sizeBox, P::vowelSize, 82, 183, 539, 0.005, {});
-    sizeBox.setDragStep (0.01);
-
-    // Spread and Size make a pair centred on x 173, 12 pixels apart.
-    spreadBox.setTopLeftPosition (173 - (sizeBox.getWidth() + 12 + spreadBox.getWidth()) / 2, spreadBox.getY());
-    sizeBox.setTopLeftPosition (spreadBox.getRight() + 12, sizeBox.getY());
-
-    // 20-23. The master section.
-    buttons.add (&softClipButton);
-    addAndMakeVisible (softClipButton);
-    softClipButton.setupToggle (&parameter (P::softClip), powerOffImage, powerOnImage, 1010, 458);
-    softClipButton.addListener (this);
-    softClipButton.setClickingTogglesState (true);
-    softClipButton.setTriggeredOnMouseDown (true);
-    softClipButton.setButtonText ("SOFT CLIP");
-    softClipButton.setAccentColour (red);
-    softClipButton.setBounds (1010, 458, 68, 22);
-    softClipButton.setBaseSize (softClipButton.getWidth() * 2, softClipButton.getHeight() * 2);
-
-    setUpKnob (widthKnob, P::stereoWidth, knobStripA, 792, 482, "Stereo Width");
-    setUpKnob (gainKnob, P::gain, knobStripA, 894, 482, "Gain");
-    setUpKnob (mixKnob, P::mix, knobStripA, 996, 482, "Mix");
-
-    // 24-41. The LFO columns.
-    struct ColumnLayout
-    {
-        int column;
-        int syncX, powerX, shapeX, knobX;
-        juce::Colour colour;
-    };
-
-    const ColumnLayout columnLayouts[] { { vowelColumn, 769, 782, 777, 789, purple },
-                                         { emphasisColumn, 871, 875, 879, 891, gold },
-                                         { driftColumn, 973, 986, 981, 993, green } };
-
-    for (const auto& layout : columnLayouts)
-    {
-        auto& c = lfoColumns[(size_t) layout.column];
-        const auto& ids = columnParameters (layout.column);
-
-        setUpPowerToggle (c.sync, ids.sync, { layout.syncX, 134, 16, 16 }, false);
-        c.sync.setGlyph (tessaui::ToggleButton::noteGlyph, layout.colour);
-
-        setUpPowerToggle (c.power, ids.power, { layout.powerX, 87, 20, 20 }, false);
-        c.power.setAccentColour (layout.colour);
-
-        const auto& waves = layout.column == vowelColumn ? ChoiceTables::vowelWave : ChoiceTables::lfoWave;
-        setUpShapeBox (c.shape,
-                       layout.column,
-                       { layout.shapeX, 386, 88, 48 },
-                       layout.colour,
-                       waves.getMenuTexts(),
-                       waves.getMenuValues());
-
-        setUpKnob (c.rate, ids.rate, knobStripB, layout.knobX, 110, "Rate");
-        setUpKnob (c.amount, ids.amount, knobStripB, layout.knobX, 198, "Amount");
-        setUpKnob (c.phase, ids.phase, knobStripB, layout.knobX, 292, "Phase");
-    }
-
-    // After the inventory: the shape boxes show their LFO's shape and phase.
-    for (int column = 0; column < 3; ++column)
-    {
-        auto& c = lfoColumns[(size_t) column];
-        c.shape.setPhase (parameter (columnParameters (column).phase).getValue());
-        c.shape.setShape (snapshotShapeId (column));
-    }
-
-    lfoColumns[(size_t) vowelColumn].shape.setVowelSequence (snapshot.vowelCount,
-                                                             parameter (P::vowelLfoAmount).getValue());
-
-    updateLfoRateStep (-1);
-
-    for (auto* knob : knobs)
-    {
-        const auto isFader = dynamic_cast<tessaui::VerticalParameterSlider*> (knob) != nullptr;
-        knob->setTextBoxMode (isFader ? 2 : 4, this);
-        knob->addListeners (this, this);
-        knob->setPopupOption (1);
-        knob->setBubbleAlpha (0.95f);
-        knob->setPopupOffset (15, -25 - knob->getHeight());
-    }
-
-    restyleGroups();
-
-    centreHorizontally (smoothKnob, 71);
-    centreHorizontally (driftRangeKnob, 173);
-    centreHorizontally (polarityBox, 275);
-
-    static constexpr int grooveCentres[] { 71, 173, 275 };
-
-    for (int f = 0; f < 3; ++f)
-    {
-        auto& fader = formantSliders[(size_t) f];
-        fader.setGrooveCentreX (grooveCentres[f]);
-
-        // The kit places a knob's value bubble and value field under the knob's own size
-        // (the style's 52 pixels), not under the fader's full height: the offset puts both
-        // on the groove, ending just above the fader's top.
-        fader.setPopupOffset (grooveCentres[f] - (fader.getX() + fader.getKnobWidth() / 2),
-                              1 - fader.getKnobHeight() - 5 - corvel::CorvelKnob::editBubbleHeight);
-    }
-
-    static constexpr int columnCentres[] { 824, 926, 1028 };
-
-    for (int column = 0; column < 3; ++column)
-    {
-        auto& c = lfoColumns[(size_t) column];
-        centreHorizontally (c.shape, columnCentres[column]);
-
-        for (auto* knob : { &c.rate, &c.amount, &c.phase })
-            knob->setTopLeftPosition (c.shape.getX() + c.shape.getWidth() / 2 - knob->getWidth() / 2, knob->getY());
-    }
-
-    centreHorizontally (widthKnob, 824);
-    centreHorizontally (gainKnob, 926);
-    centreHorizontally (mixKnob, 1028);
-
-    centreHorizontally (vowelMenu, emphasisKnob.getBounds().getCentreX() - 95);
-
-    for (auto* button : buttons)
-        button->addListeners (this, this);
-
-    for (auto* box : { &polarityBox, &genreBox, &spreadBox, &sizeBox })
-        box->setTextBoxMode (4, this);
-
-    for (auto* knob : { &widthKnob, &gainKnob, &mixKnob })
-        knob->setPopupOffset (0, -9);
-
-    const auto swap = processor.getSwapMouseButtons();
-
-    for (auto* knob : knobs)
-        knob->setSwapMouseButtons (swap);
-
-    for (auto* button : buttons)
-        button->setSwapMouseButtons (swap);
+    for (auto column : { vowelColumn, emphasisColumn, driftColumn })
+        lfoColumns[(size_t) column].emplace (context, lfoOfColumn (column));
 
     placeCaptions();
-    showCentreControls();
 
-    placeLockBadges();
+    // The sections have set up their own controls.
+    knobs.addArray (centre->getKnobs());
+    knobs.addArray (formants->getKnobs());
+    knobs.addArray (vowels->getKnobs());
+    knobs.addArray (master->getKnobs());
 
-    restoreLocks();
-}
+    for (const auto& toggle : formants->getToggles())
+        addToggle (*toggle.button, toggle.parameterIndex);
 
-void TessaraPluginWindow::placeLockBadges()
-{
-    // Each padlock sits at its control's top-left corner, clear of what the control
-    // draws and of its neighbours.
-    for (auto* knob : knobs)
-        knob->placeLockBadge (2, 2);
-
-    // Right of the decibel scale.
-    for (auto& slider : formantSliders)
-        slider.placeLockBadge (12, 2);
-
-    // On the box's corner, off the step arrows.
-    for (auto* box : { &polarityBox, &vowelAmountBox, &genreBox, &spreadBox, &sizeBox })
-        box->placeLockBadge (-5, -5);
-
-    for (auto* box : std::initializer_list<corvel::ValueBox*> { &vowelMenu,
-                                                                &lfoColumns[0].shape,
-                                                                &lfoColumns[1].shape,
-                                                                &lfoColumns[2].shape })
-        box->placeLockBadge (-5, -5);
-
-    softClipButton.placeLockBadge (-7, -7);
-
-    for (auto& button : formantPowerButtons)
-        button.placeLockBadge (1, 8); // left of the power symbol
+    for (const auto& toggle : master->getToggles())
+        addToggle (*toggle.button, toggle.parameterIndex);
 
     for (auto& column : lfoColumns)
     {
-        column.power.placeLockBadge (-6, 8); // left of the power symbol
-        column.sync.placeLockBadge (1, -15); // above the note
-        column.rate.placeLockBadge (2, 13); // below the column's power toggle
+        knobs.addArray (column->getKnobs());
+
+        for (const auto& toggle : column->getToggles())
+            addToggle (*toggle.button, toggle.parameterIndex);
     }
-}
 
-void TessaraPluginWindow::restyleGroups()
-{
-    struct Group
-    {
-        juce::Array<corvel::CorvelKnob*> members;
-        int size;
-        juce::uint32 colour;
-        bool bipolar;
-    };
-
-    auto& v = lfoColumns[vowelColumn];
-    auto& e = lfoColumns[emphasisColumn];
-    auto& d = lfoColumns[driftColumn];
-
-    const Group groups[] { { { &smoothKnob, &driftRangeKnob }, 73, accentGold, false },
-                           { { &emphasisKnob, &driftKnob }, 67, accentBlue, false },
-                           { { &v.rate, &v.amount, &v.phase }, 73, accentPurple, false },
-                           { { &e.rate, &e.amount, &e.phase }, 73, accentGold, false },
-                           { { &d.rate, &d.amount, &d.phase }, 73, accentGreen, false },
-                           { { &widthKnob }, 73, accentRed, true },
-                           { { &gainKnob, &mixKnob }, 73, accentRed, false } };
-
-    for (const auto& group : groups)
-    {
-        const auto style = corvel::CorvelKnobStyle::makePreset (group.size, juce::Colour (group.colour), group.bipolar);
-
-        for (auto* knob : group.members)
-        {
-            const auto old = knob->getBounds();
-            knob->applyStyle (style);
-            knob->setBounds (old.getX() - (group.size - old.getWidth()) / 2,
-                             old.getY() - (group.size - old.getHeight() + 26) / 2,
-                             group.size,
-                             group.size + 26);
-        }
-    }
+    setSwapMouseButtons (processor.getSwapMouseButtons());
+    restoreLocks();
 }
 
 //==============================================================================
-juce::Label& TessaraPluginWindow::addCaption (juce::OwnedArray<juce::Label>& list, const juce::String& text)
-{
-    auto* label = list.add (std::make_unique<juce::Label> (juce::String(), text));
-    return *label;
-}
-
-void TessaraPluginWindow::setUpCaption (juce::Label& label,
-                                        const juce::String& text,
-                                        juce::Rectangle<int> bounds,
-                                        const juce::Font& font)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setInterceptsMouseClicks (false, false);
-    label.setJustificationType (juce::Justification::centred);
-    label.setColour (juce::Label::textColourId, captionColour);
-    label.setFont (font);
-    label.setBounds (bounds);
-}
-
 void TessaraPluginWindow::placeCaptions()
 {
-    captions.clear();
     sectionTitles.clear();
-
-    const juce::Font plain (captionFontHeight, juce::Font::plain);
-    const juce::Font bold (captionFontHeight, juce::Font::bold);
-
-    const auto knobRule = [] (const juce::Component& knob)
-    { return juce::Rectangle<int> (knob.getX() - 10, knob.getBottom() - 20, knob.getWidth() + 20, 22); };
-
-    const auto boxRule = [] (const juce::Component& box, int h)
-    { return juce::Rectangle<int> (box.getX(), box.getBottom() + 2, box.getWidth(), h); };
 
     struct Title
     {
@@ -1033,72 +295,11 @@ void TessaraPluginWindow::placeCaptions()
 
     for (const auto& title : titles)
     {
-        auto& label = addCaption (sectionTitles, title.text);
-        setUpCaption (label, title.text, title.bounds, juce::Font (sectionTitleFontHeight, juce::Font::bold));
-        label.setColour (juce::Label::textColourId, sectionTitleColour);
+        auto& label =
+            ControlRecipes::addCaption (sectionTitles, title.text, title.bounds, ControlRecipes::sectionTitleFont());
+        label.setColour (juce::Label::textColourId, EditorPalette::sectionTitle());
+        addAndMakeVisible (label);
     }
-
-    // LFO column titles: the power toggle and the title are centred together over the column.
-    static const char* columnTitles[] { "VOWEL", "EMPHASIS", "DRIFT" };
-
-    for (int column = 0; column < 3; ++column)
-    {
-        auto& c = lfoColumns[(size_t) column];
-        const auto w = textWidth (bold, columnTitles[column]);
-        const auto x0 = c.rate.getX() + c.rate.getWidth() / 2 - (w + 30) / 2;
-        c.power.setBounds (x0 - 6, 83, 32, 28);
-        setUpCaption (addCaption (captions, columnTitles[column]),
-                      columnTitles[column],
-                      { x0 + 20, 86, w + 10, 22 },
-                      bold);
-    }
-
-    // Formant titles: the power button and the title centred together under each fader.
-    static constexpr int formantCentres[] { 71, 173, 275 };
-
-    for (int f = 0; f < 3; ++f)
-    {
-        const auto text = "FORMANT " + juce::String (f + 1);
-        const auto w = textWidth (plain, text);
-        const auto x0 = formantCentres[f] - (w + 30) / 2;
-        auto& button = formantPowerButtons[(size_t) f];
-        button.setTopLeftPosition (x0 + 10 - button.getWidth() / 2, 409);
-        setUpCaption (addCaption (captions, text), text, { x0 + 20, 407, w + 10, 22 }, plain);
-    }
-
-    setUpCaption (softClipCaption,
-                  "SOFT CLIP",
-                  { softClipButton.getX() - 5, softClipButton.getBottom() - 45, softClipButton.getWidth(), 16 },
-                  plain);
-
-    setUpCaption (addCaption (captions, "SMOOTH"), "SMOOTH", knobRule (smoothKnob), plain);
-    setUpCaption (addCaption (captions, "DRIFT RANGE"), "DRIFT RANGE", knobRule (driftRangeKnob), plain);
-    setUpCaption (polarityCaption, "POLARITY", boxRule (polarityBox, 18), plain);
-    setUpCaption (genreCaption, "GENRE", boxRule (genreBox, 18), plain);
-    setUpCaption (addCaption (captions, "AMOUNT"), "AMOUNT", boxRule (vowelAmountBox, 18), plain);
-    setUpCaption (vowelCaption, "VOWEL", boxRule (vowelMenu, 18), plain);
-    setUpCaption (addCaption (captions, "SPREAD"), "SPREAD", boxRule (spreadBox, 16), plain);
-    setUpCaption (addCaption (captions, "SIZE"), "SIZE", boxRule (sizeBox, 16), plain);
-    setUpCaption (emphasisCaption, "EMPHASIS", knobRule (emphasisKnob), plain);
-    setUpCaption (driftCaption, "DRIFT", knobRule (driftKnob), plain);
-
-    for (auto& c : lfoColumns)
-    {
-        setUpCaption (addCaption (captions, "RATE"), "RATE", knobRule (c.rate), plain);
-        setUpCaption (addCaption (captions, "AMOUNT"), "AMOUNT", knobRule (c.amount), plain);
-        setUpCaption (addCaption (captions, "PHASE"), "PHASE", knobRule (c.phase), plain);
-    }
-
-    setUpCaption (addCaption (captions, "MIX"), "MIX", knobRule (mixKnob), plain);
-    setUpCaption (addCaption (captions, "GAIN"), "GAIN", knobRule (gainKnob), plain);
-    setUpCaption (addCaption (captions, "STEREO WIDTH"), "STEREO WIDTH", knobRule (widthKnob), plain);
-
-    for (auto* label : getCaptionLabels())
-        addAndMakeVisible (*label);
-
-    // The button carries its own words: a caption above it would stand under the drift
-    // LFO's shape box and name that.
-    softClipCaption.setVisible (false);
 }
 
 juce::Array<juce::Label*> TessaraPluginWindow::getCaptionLabels()
@@ -1108,12 +309,15 @@ juce::Array<juce::Label*> TessaraPluginWindow::getCaptionLabels()
     for (auto* label : sectionTitles)
         labels.add (label);
 
-    for (auto* label : captions)
-        labels.add (label);
+    for (auto& column : lfoColumns)
+        labels.addArray (column->getCaptions());
 
-    for (auto* label :
-         { &softClipCaption, &polarityCaption, &genreCaption, &vowelCaption, &emphasisCaption, &driftCaption })
-        labels.add (label);
+    labels.addArray (formants->getCaptions());
+    labels.addArray (vowels->getCaptions());
+
+    labels.addArray (centre->getCaptions());
+
+    labels.addArray (master->getCaptions());
 
     return labels;
 }
@@ -1131,86 +335,19 @@ void TessaraPluginWindow::restoreLocks()
             index >= 0 && locked.contains (parameter (index).getName (50)))
             button->setLocked (true);
 
-    for (int column = 0; column < 3; ++column)
-        lfoColumns[(size_t) column].shape.setLocked (
-            locked.contains (parameter (wavesParameterIndex (column)).getName (50)));
+    for (auto& column : lfoColumns)
+        column->getControls().shape.setLocked (locked.contains (parameter (column->getWaveParameter()).getName (50)));
 }
 
 //==============================================================================
 void TessaraPluginWindow::paint (juce::Graphics& g)
 {
-    const auto n = juce::jlimit (2, 10, snapshot.vowelCount);
-
-    if (! background.isValid() || background.getWidth() != getWidth() || background.getHeight() != getHeight()
-        || backgroundVowelCount != n)
-    {
-        background = renderBackground (n);
-        backgroundVowelCount = n;
-    }
-
-    g.drawImageAt (background, 0, 0);
+    background.paint (g, getLocalBounds(), context.snapshot.vowelCount);
 }
 
 juce::Image TessaraPluginWindow::renderBackground (int numVowels)
 {
-    const auto n = juce::jlimit (2, 10, numVowels);
-    juce::Image image (juce::Image::ARGB, width, height, true, juce::NativeImageType());
-    juce::Graphics g (image);
-
-    g.fillAll (juce::Colour (0xFF0D1116));
-
-    g.setColour (juce::Colour (0xFF191B20));
-    g.fillRect (2, 2, width - 4, 44);
-
-    g.setColour (juce::Colour (0xFF000000));
-    g.drawRect (0, 0, width, height, 2);
-    g.fillRect (0, 45, width, 1);
-
-    const juce::Rectangle<float> panels[] {
-        { 10.0f, 56.0f, 327.0f, 390.0f },   { 10.0f, 452.0f, 327.0f, 138.0f }, { 347.0f, 56.0f, 407.0f, 534.0f },
-        { 762.0f, 452.0f, 328.0f, 138.0f }, { 762.0f, 56.0f, 328.0f, 390.0f },
-    };
-
-    for (const auto& panel : panels)
-    {
-        g.setColour (juce::Colour (0xFF191B20));
-        g.fillRoundedRectangle (panel, 9.0f);
-        g.drawRoundedRectangle (panel.getX() + 0.5f,
-                                panel.getY() + 0.5f,
-                                panel.getWidth() - 1.0f,
-                                panel.getHeight() - 1.0f,
-                                9.0f,
-                                1.0f);
-    }
-
-    const juce::Colour blue (accentBlue);
-    const auto cx = 550.5f, cy = 271.5f;
-
-    g.setColour (juce::Colour (0xFF0D1218));
-    g.fillEllipse (360.5f, 81.5f, 380.0f, 380.0f);
-
-    for (int i = 4; i >= 1; --i)
-    {
-        const auto r = 38.0f * (float) i;
-        g.setColour (blue.withAlpha ((float) (i - 1) * 0.05f + 0.08f));
-        g.drawEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r, i == 4 ? 1.4f : 1.0f);
-    }
-
-    g.setColour (blue.withAlpha ((juce::uint8) 0x21));
-
-    for (int k = 0; k < n; ++k)
-    {
-        const auto a = juce::MathConstants<float>::twoPi * (float) k / (float) n - juce::MathConstants<float>::halfPi;
-        g.drawLine (cx, cy, cx + 181.0f * std::cos (a), cy + 181.0f * std::sin (a), 1.0f);
-    }
-
-    g.setColour (blue.withAlpha ((juce::uint8) 0x52));
-    g.drawEllipse (366.5f, 87.5f, 368.0f, 368.0f, 2.0f);
-
-    g.setColour (blue.withAlpha ((juce::uint8) 0xBF));
-    g.fillEllipse (545.5f, 266.5f, 10.0f, 10.0f);
-
-    return image;
+    return WindowBackground::render (numVowels);
 }
 
 //==============================================================================
@@ -1247,135 +384,20 @@ corvel::CorvelButton* TessaraPluginWindow::findToggle (int parameterIndex)
 
 int TessaraPluginWindow::toggleParameterIndex (juce::Button* button) const
 {
-    if (button == &softClipButton)
-        return P::softClip;
-
-    if (button == &bypassButton)
-        return P::bypass;
-
-    for (int column = 0; column < 3; ++column)
-    {
-        const auto& c = lfoColumns[(size_t) column];
-
-        if (button == &c.sync)
-            return columnParameters (column).sync;
-
-        if (button == &c.power)
-            return columnParameters (column).power;
-    }
-
-    for (int f = 0; f < 3; ++f)
-        if (button == &formantPowerButtons[(size_t) f])
-            return P::formant1Power + f;
+    for (const auto& toggle : toggles)
+        if (toggle.button == button)
+            return toggle.parameterIndex;
 
     return -1;
 }
 
+void TessaraPluginWindow::addToggle (corvel::CorvelButton& button, int parameterIndex)
+{
+    buttons.add (&button);
+    toggles.add ({ &button, parameterIndex });
+}
+
 //==============================================================================
-void TessaraPluginWindow::sliderValueChanged (juce::Slider* slider)
-{
-    auto* knob = dynamic_cast<corvel::CorvelKnob*> (slider);
-
-    if (knob == nullptr || knob->getParameter() == nullptr)
-        return;
-
-    plainWrite (*knob->getParameter(), (float) slider->getValue());
-
-    if (knob == &genreBox)
-        refreshVowelMenu (true);
-}
-
-void TessaraPluginWindow::sliderDragStarted (juce::Slider* slider)
-{
-    if (auto* knob = dynamic_cast<corvel::CorvelKnob*> (slider); knob != nullptr && knob->getParameter() != nullptr)
-        knob->getParameter()->beginChangeGesture();
-}
-
-void TessaraPluginWindow::sliderDragEnded (juce::Slider* slider)
-{
-    if (auto* knob = dynamic_cast<corvel::CorvelKnob*> (slider); knob != nullptr && knob->getParameter() != nullptr)
-        knob->getParameter()->endChangeGesture();
-}
-
-void TessaraPluginWindow::buttonClicked (juce::Button* button)
-{
-    if (const auto index = toggleParameterIndex (button); index >= 0)
-    {
-        gestureWrite (parameter (index), button->getToggleState() ? 1.0f : 0.0f);
-    }
-    else if (button == &editButton)
-    {
-        // The voice becomes Custom only when the editor's OK stores the vowels.
-        takeSnapshot();
-        customVowelEditor.fillFrom (snapshot.customVowelNames, snapshot.customFormants);
-        customVowelEditor.setVisible (true);
-    }
-
-    for (int column = 0; column < 3; ++column)
-        if (button == &lfoColumns[(size_t) column].sync)
-            updateLfoRateStep (column);
-}
-
-void TessaraPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    if (source == &pad)
-    {
-        gestureWrite (parameter (P::vowel),
-                      (float) pad.getSelectedIndex() / (float) juce::jmax (1, snapshot.vowelCount - 1));
-        gestureWrite (parameter (P::driftAmount), pad.getAmount());
-        gestureWrite (parameter (P::emphasis), pad.getRadius() / pad.getMaxRadius());
-        return;
-    }
-
-    for (int column = 0; column < 3; ++column)
-    {
-        auto& box = lfoColumns[(size_t) column].shape;
-
-        if (source == &box)
-        {
-            const auto selected = box.getSelectedIndex();
-            const auto value =
-                juce::isPositiveAndBelow (selected, box.getNumItems()) ? box.getItemValues()[selected] : 0.0f;
-            gestureWrite (parameter (wavesParameterIndex (column)), value);
-            return;
-        }
-    }
-
-    if (source == &vowelMenu)
-    {
-        const auto selected = vowelMenu.getSelectedIndex();
-
-        if (juce::isPositiveAndBelow (selected, vowelMenu.getNumItems()))
-            gestureWrite (parameter (P::vowel),
-                          vowelMenu.getItemValues()[selected] / (float) juce::jmax (1, snapshot.vowelCount - 1));
-
-        return;
-    }
-
-    for (int slot = 0; slot < (int) vowelSlotBoxes.size(); ++slot)
-    {
-        auto& box = vowelSlotBoxes[(size_t) slot];
-
-        if (source != &box)
-            continue;
-
-        const auto selected = box.getSelectedIndex();
-        const auto vowel =
-            juce::isPositiveAndBelow (selected, box.getNumItems()) ? (int) box.getItemValues()[selected] : 0;
-        {
-            const juce::ScopedLock sl (processor.getCallbackLock());
-            processor.setVowelMapEntry (slot, vowel);
-
-            // Applying "Vowel" again recomputes the formants for the new sequence.
-            auto& vowelParameter = parameter (P::vowel);
-            vowelParameter.setValue (vowelParameter.getValue());
-        }
-
-        refreshVowelMenu (true);
-        return;
-    }
-}
-
 void TessaraPluginWindow::actionListenerCallback (const juce::String& message)
 {
     if (message == "LockParameterUpdate")
@@ -1393,25 +415,9 @@ void TessaraPluginWindow::actionListenerCallback (const juce::String& message)
             button->setLocked (lock);
 
         for (auto& column : lfoColumns)
-            column.shape.setLocked (lock);
+            column->getControls().shape.setLocked (lock);
 
         rebuildParameterLockList();
-    }
-    else if (message == "SettingsUpdated")
-    {
-        {
-            const juce::ScopedLock sl (processor.getCallbackLock());
-
-            for (int vowel = 0; vowel < TessaraAudioProcessor::numVowels; ++vowel)
-                processor.setCustomVowel (vowel,
-                                          customVowelEditor.getVowelName (vowel),
-                                          customVowelEditor.getFormantsHz (vowel));
-        }
-
-        // OK in the editor that EDIT opened: the Custom voice plays the vowels just stored.
-        gestureWrite (parameter (P::genre), 1.0f);
-        refreshVowelMenu (true);
-        customVowelEditor.setVisible (false);
     }
 }
 
@@ -1436,90 +442,32 @@ void TessaraPluginWindow::rebuildParameterLockList()
             names.add (parameter (index).getName (50));
 
     for (auto column : { vowelColumn, driftColumn, emphasisColumn })
-        if (lfoColumns[(size_t) column].shape.isLocked())
-            names.add (parameter (wavesParameterIndex (column)).getName (50));
+        if (auto& lfo = *lfoColumns[(size_t) column]; lfo.getControls().shape.isLocked())
+            names.add (parameter (lfo.getWaveParameter()).getName (50));
 
     processor.setParameterLocks (names);
 }
 
-void TessaraPluginWindow::refreshVowelMenu (bool withNewSnapshot)
+void TessaraPluginWindow::refreshVowelMenu (bool takeSnapshot)
 {
-    if (withNewSnapshot)
-        takeSnapshot();
-
-    vowelMenu.clearItems();
-
-    for (int i = 0; i < snapshot.vowelCount; ++i)
-        vowelMenu.addItem (snapshot.vowelNames[snapshot.vowelMap[(size_t) juce::jlimit (0, 9, i)]], (float) i);
-
-    vowelMenu.setSelectedIndex (snapshot.vowelIndex, false);
-    placeVowelSlotBoxes();
+    centre->refreshVowelMenu (takeSnapshot);
 }
 
 void TessaraPluginWindow::placeVowelSlotBoxes()
 {
-    const auto n = juce::jlimit (0, (int) vowelSlotBoxes.size(), snapshot.vowelCount);
-    const auto padBounds = pad.getBounds();
-    const auto h = padBounds.getWidth() / 2;
-
-    slotX.fill (1);
-    slotY.fill (1);
-
-    for (int i = 0; i < n; ++i)
-    {
-        // The middle of sector i; the first sector starts at the top and they run clockwise.
-        const auto sector = 360.0 / n;
-        const auto angle = i * sector - 90.0 + sector * 0.5;
-        const auto radians = juce::degreesToRadians (angle);
-
-        slotAngle[(size_t) i] = angle;
-        slotX[(size_t) i] = (int) (std::cos (radians) * 168.0 + (padBounds.getX() + h)) - 11;
-        slotY[(size_t) i] = (int) (std::sin (radians) * 168.0 + (padBounds.getY() + h)) - 11;
-
-        auto& box = vowelSlotBoxes[(size_t) i];
-        box.setVisible (true);
-        box.setBounds (slotX[(size_t) i], slotY[(size_t) i], 24, 24);
-        box.clearItems();
-
-        for (int j = 0; j < 10; ++j)
-            box.addItem (snapshot.vowelNames[j], (float) j);
-
-        box.setSelectedIndex (snapshot.vowelMap[(size_t) i], false);
-    }
-
-    for (int i = n; i < (int) vowelSlotBoxes.size(); ++i)
-        vowelSlotBoxes[(size_t) i].setVisible (false);
+    centre->placeVowelSlotBoxes();
 }
 
 void TessaraPluginWindow::showCentreControls()
 {
-    processor.setHiddenPanel (false);
-
-    for (juce::Component* c : std::initializer_list<juce::Component*> { &vowelMenu,
-                                                                        &emphasisKnob,
-                                                                        &driftKnob,
-                                                                        &vowelCaption,
-                                                                        &emphasisCaption,
-                                                                        &driftCaption })
-        c->setVisible (true);
+    centre->showCentreControls();
 }
 
 void TessaraPluginWindow::updateLfoRateStep (int column)
 {
     for (int c = 0; c < 3; ++c)
-    {
-        if (column != -1 && column != c)
-            continue;
-
-        auto& controls = lfoColumns[(size_t) c];
-        const auto synced = controls.sync.getToggleState();
-        const auto legacy = (processor.getLegacyRateBits() & legacyRateBit (c)) != 0;
-        const auto step = synced ? SyncRates::step (legacy) : 0.001;
-
-        controls.rate.setValueRange (0.0, 1.0, step);
-        controls.rate.setPopupOffset (0, -5);
-        lastSyncState[(size_t) c] = synced ? 1 : 0;
-    }
+        if (column == -1 || column == c)
+            lfoColumns[(size_t) c]->updateRateStep();
 }
 
 //==============================================================================
@@ -1527,20 +475,6 @@ void TessaraPluginWindow::timerCallback (int timerId)
 {
     if (timerId == refreshTimerId)
         refresh();
-}
-
-bool TessaraPluginWindow::tryTakeSnapshot()
-{
-    const juce::ScopedTryLock sl (processor.getCallbackLock());
-
-    if (! sl.isLocked())
-        return false;
-
-    auto fresh = processor.getEditorSnapshot();
-    const auto changed = fresh.voiceType != snapshot.voiceType || fresh.vowelCount != snapshot.vowelCount
-                         || fresh.vowelNames != snapshot.vowelNames || fresh.vowelMap != snapshot.vowelMap;
-    snapshot = std::move (fresh);
-    return changed;
 }
 
 void TessaraPluginWindow::refreshControlsFromParameters()
@@ -1553,196 +487,32 @@ void TessaraPluginWindow::refreshControlsFromParameters()
             button->setToggleState (p->getValue() > 0.5f, juce::dontSendNotification);
 }
 
-juce::String TessaraPluginWindow::getProcessorPresetPath()
-{
-    const juce::ScopedLock sl (processor.getCallbackLock());
-    return processor.getEditorSnapshot().presetName;
-}
-
-void TessaraPluginWindow::loadBrowserPreset()
-{
-    const auto path = presetBrowser.getCurrentPresetPath();
-    presetBox.setCurrentPreset (path, false, false);
-    const auto loaded = processor.loadPresetFile (path);
-    takeSnapshot();
-    refreshControlsFromParameters();
-
-    if (! loaded)
-    {
-        // The processor keeps the preset it had, and so do the browser and the box.
-        presetBrowser.setCurrentPreset (snapshot.presetName);
-        presetBox.setCurrentPreset (snapshot.presetName, false, false);
-        corvel::showMessageBox (this,
-                                "Preset Browser",
-                                "The preset \"" + presetNameOfPath (path) + "\" could not be loaded.");
-    }
-}
-
-void TessaraPluginWindow::followMovedPreset (const juce::String& path)
-{
-    // A rename or move keeps the sound as it is, unsaved edits included: only the path
-    // and the name change, so that the next save goes where the preset now lies.
-    processor.setCurrentPresetName (path);
-    snapshot.presetName = path;
-    presetBox.setCurrentPreset (path, false, false);
-}
-
 void TessaraPluginWindow::refresh()
 {
-    const auto vowelSetupChanged = tryTakeSnapshot();
+    const auto vowelSetupChanged = context.tryTakeSnapshot();
     refreshControlsFromParameters();
 
-    polarityCaption.setText ("POLARITY", juce::dontSendNotification);
-    genreCaption.setText ("GENRE", juce::dontSendNotification);
+    formants->refresh (context.snapshot);
+    vowels->refresh (context.snapshot);
 
-    if (vowelSetupChanged || vowelMenu.getNumItems() != snapshot.vowelCount)
-        refreshVowelMenu (false);
+    if (vowelSetupChanged)
+        centre->refreshVowelMenu (false);
 
-    vowelMenu.setSelectedIndex (processor.getDisplayedVowel(), false);
+    centre->refresh (context.snapshot);
 
     for (auto column : { emphasisColumn, driftColumn, vowelColumn })
+        lfoColumns[(size_t) column]->refresh (context.snapshot);
+
+    header->refresh (context.snapshot);
+
+    if (context.snapshot.vowelCount != lastRepaintVowelCount)
     {
-        auto& box = lfoColumns[(size_t) column].shape;
-        box.setSelectedIndex (snapshotWaveIndex (column), false);
-        box.setPhase (parameter (columnParameters (column).phase).getValue());
-        box.setShape (snapshotShapeId (column));
-    }
-
-    lfoColumns[(size_t) vowelColumn].shape.setVowelSequence (snapshot.vowelCount,
-                                                             parameter (P::vowelLfoAmount).getValue());
-
-    for (int f = 0; f < 3; ++f)
-    {
-        const auto on = parameter (P::formant1Power + f).getValue() > 0.5f;
-        formantPowerButtons[(size_t) f].setToggleState (on, juce::dontSendNotification);
-        formantSliders[(size_t) f].setDimmed (! on);
-    }
-
-    for (int column = 0; column < 3; ++column)
-    {
-        const auto& ids = columnParameters (column);
-        auto& c = lfoColumns[(size_t) column];
-        c.sync.setToggleState (parameter (ids.sync).getValue() > 0.5f, juce::dontSendNotification);
-        c.power.setToggleState (parameter (ids.power).getValue() > 0.5f, juce::dontSendNotification);
-    }
-
-    const auto modulated = [this] (int power, int amount)
-    { return parameter (power).getValue() > 0.5f && parameter (amount).getValue() > 0.0f; };
-
-    driftKnob.setModulation (modulated (P::driftLfoPower, P::driftLfoAmount),
-                             processor.getDisplayedDrift(),
-                             juce::Colour (accentGreen));
-    emphasisKnob.setModulation (modulated (P::emphasisLfoPower, P::emphasisLfoAmount),
-                                processor.getDisplayedEmphasis(),
-                                juce::Colour (accentGold));
-
-    if (const auto bits = processor.getLegacyRateBits(); bits != lastLegacyRateBits)
-    {
-        lastLegacyRateBits = bits;
-        updateLfoRateStep (-1);
-    }
-
-    for (int column = 0; column < 3; ++column)
-        if ((lfoColumns[(size_t) column].sync.getToggleState() ? 1 : 0) != lastSyncState[(size_t) column])
-            updateLfoRateStep (column);
-
-    if (snapshot.presetName != presetBrowser.getCurrentPresetPath())
-    {
-        presetBrowser.syncCurrentPreset();
-        presetBox.setCurrentPreset (snapshot.presetName, false, false);
-    }
-
-    notificationsButton.setToggleState (notificationWindow.isVisible(), juce::dontSendNotification);
-
-    if (! pad.isDragging() && ! aboutWindow.isVisible())
-    {
-        const auto count = juce::jlimit (2, 10, snapshot.vowelCount);
-        const auto selected = juce::jlimit (0, count - 1, processor.getDisplayedVowel());
-        const auto maxRadius = pad.getMaxRadius();
-        const auto radius = juce::jlimit (0.0f, maxRadius, processor.getDisplayedEmphasis() * maxRadius);
-        const auto amount = juce::jlimit (0.0f, 1.0f, processor.getDisplayedDrift());
-
-        pad.followEngine (count, selected, radius, amount);
-        pad.setTrailSmooth (parameter (P::smooth).getValue());
-        pad.setTrailRate (parameter (P::vowelLfoRate).getValue());
-    }
-
-    if (pad.getNumTrailPoints() >= 2)
-        pad.ageTrail();
-
-    if (snapshot.vowelCount != lastRepaintVowelCount)
-    {
-        lastRepaintVowelCount = snapshot.vowelCount;
+        lastRepaintVowelCount = context.snapshot.vowelCount;
         repaint();
     }
 }
 
 //==============================================================================
-corvel::SettingsSidePanel::Behaviour TessaraPluginWindow::classifySettingsRow (const juce::StringArray& path,
-                                                                               const juce::PopupMenu::Item& item)
-{
-    using Panel = corvel::SettingsSidePanel;
-    using L = SettingsLabels;
-
-    const auto& text = item.text;
-
-    if (path.isEmpty())
-    {
-        // "Zoom and Scroll" is a switch wherever a menu names it, though this one does not.
-        for (const char* toggle : { L::extendRate,
-                                    L::extendSmooth,
-                                    L::notifications,
-                                    L::swapMouseButtons,
-                                    L::guiAcceleration,
-                                    "Zoom and Scroll" })
-            if (text == toggle)
-                return Panel::toggleSwitch;
-
-        return Panel::closePanel;
-    }
-
-    const auto& last = path[path.size() - 1];
-
-    if (last == L::globalSettings && text == L::showDotTail)
-        return Panel::toggleSwitch;
-
-    if (last == L::brightness || last == L::contrast || last == L::windowSize)
-        return Panel::tickChoice;
-
-    if (last == L::graphics && text == L::reset)
-        return Panel::keepOpen;
-
-    return Panel::closePanel;
-}
-
-juce::PopupMenu TessaraPluginWindow::makePercentSteps (float current, void (*choose) (TessaraPluginWindow&, float))
-{
-    struct Step
-    {
-        const char* text;
-        float value;
-    };
-
-    static constexpr Step steps[] { { "-30%", -0.3f }, { "-25%", -0.25f }, { "-20%", -0.2f }, { "-15%", -0.15f },
-                                    { "-10%", -0.1f }, { "-5%", -0.05f },  { "0%", 0.0f },    { "+5%", 0.05f },
-                                    { "+10%", 0.1f },  { "+15%", 0.15f },  { "+20%", 0.2f },  { "+25%", 0.25f },
-                                    { "+30%", 0.3f } };
-
-    juce::PopupMenu menu;
-
-    for (const auto& step : steps)
-        menu.addItem (step.text,
-                      true,
-                      std::equal_to<float>() (current, step.value),
-                      [safeThis = juce::Component::SafePointer<TessaraPluginWindow> (this), choose, value = step.value]
-                      {
-                          if (safeThis != nullptr)
-                              choose (*safeThis, value);
-                      });
-
-    return menu;
-}
-
 void TessaraPluginWindow::graphicsSettingChanged()
 {
     TessaraProcessorEditor::saveEditorSettings (processor);
@@ -1765,232 +535,34 @@ void TessaraPluginWindow::setOpenGLAttached (bool shouldBeAttached)
         openGLContext.detach();
 }
 
-void TessaraPluginWindow::buildSettingsRows()
+SettingsMenu::Hooks TessaraPluginWindow::settingsHooks()
 {
-    using L = SettingsLabels;
-    namespace Keys = ProductInfo::Keys;
-
-    // Every action runs later, from the panel: it checks that the window is still there.
-    const juce::Component::SafePointer<TessaraPluginWindow> safeThis (this);
-    const auto act = [safeThis] (std::function<void (TessaraPluginWindow&)> action)
+    SettingsMenu::Hooks hooks;
+    hooks.showDotTailChanged = [this] { centre->getPad().setShowDotTail (processor.getShowDotTail()); };
+    hooks.swapMouseButtons = [this] (bool swap) { setSwapMouseButtons (swap); };
+    hooks.attachOpenGL = [this] (bool attach) { setOpenGLAttached (attach); };
+    hooks.graphicsChanged = [this] { graphicsSettingChanged(); };
+    hooks.chooseWindowScale = [this] (double scale) { chooseWindowScale (scale); };
+    hooks.openWebsite = [this] { header->openLink (MakerLinks::website); };
+    hooks.showAbout = [this] { aboutWindow.show(); };
+    hooks.closeOtherPanels = [this]
     {
-        return [safeThis, action]
-        {
-            if (safeThis != nullptr)
-                action (*safeThis);
-        };
+        header->getPresetBrowser().close();
+        header->getSaveDialog().close();
     };
-
-    const auto rewriteParameter = [] (juce::AudioProcessorParameter& p)
+    hooks.panelClosed = [this]
     {
-        const auto value = p.getValue();
-        p.setValue (value);
-        p.sendValueChangedMessageToListeners (value);
+        if (auto& options = header->getOptionsButton(); options.isShowing())
+            options.grabKeyboardFocus();
     };
-
-    settingsMenu.clear();
-
-    // Global settings.
-    {
-        juce::PopupMenu global;
-        global.addItem (L::showDotTail,
-                        true,
-                        processor.getShowDotTail(),
-                        act (
-                            [] (TessaraPluginWindow& w)
-                            {
-                                w.processor.setShowDotTail (! w.processor.getShowDotTail());
-                                w.pad.setShowDotTail (w.processor.getShowDotTail());
-                            }));
-
-        settingsMenu.addSubMenu (L::globalSettings,
-                                 std::move (global),
-                                 true,
-                                 createIcon (BinaryData::settings_gear_svg,
-                                             BinaryData::settings_gear_svgSize,
-                                             findColour (juce::Label::textColourId)),
-                                 false,
-                                 0);
-    }
-
-    settingsMenu.addSeparator();
-
-    settingsMenu.addItem (L::extendRate,
-                          true,
-                          processor.isExtendRate(),
-                          act (
-                              [rewriteParameter] (TessaraPluginWindow& w)
-                              {
-                                  w.processor.setExtendRate (! w.processor.isExtendRate());
-
-                                  for (auto index : { P::vowelLfoRate, P::driftLfoRate, P::emphasisLfoRate })
-                                      rewriteParameter (w.parameter (index));
-                              }));
-
-    settingsMenu.addItem (L::extendSmooth,
-                          true,
-                          processor.isExtendSmooth(),
-                          act (
-                              [rewriteParameter] (TessaraPluginWindow& w)
-                              {
-                                  w.processor.setExtendSmooth (! w.processor.isExtendSmooth());
-                                  rewriteParameter (w.parameter (P::smooth));
-                              }));
-
-    settingsMenu.addSeparator();
-
-    {
-        juce::PopupMenu state;
-        state.addItem (L::copyState, act ([] (TessaraPluginWindow& w) { w.processor.copyStateToClipboard(); }));
-        state.addItem (L::pasteState, act ([] (TessaraPluginWindow& w) { w.processor.pasteStateFromClipboard(); }));
-        settingsMenu.addSubMenu (L::state, std::move (state));
-    }
-
-    settingsMenu.addSeparator();
-
-    // Maker-wide switches: read from the file as it is now.
-    settings.loadMakerSettings();
-    const auto notificationsOn = settings.getMakerBool (Keys::notificationsOn, true);
-
-    settingsMenu.addItem (L::notifications,
-                          true,
-                          notificationsOn,
-                          act (
-                              [notificationsOn] (TessaraPluginWindow& w)
-                              {
-                                  w.settings.loadMakerSettings();
-                                  w.settings.setMakerBool (Keys::notificationsOn, ! notificationsOn);
-                                  w.settings.saveMakerSettings();
-                              }));
-
-    settingsMenu.addItem (L::swapMouseButtons,
-                          true,
-                          processor.getSwapMouseButtons(),
-                          act (
-                              [] (TessaraPluginWindow& w)
-                              {
-                                  w.settings.loadMakerSettings();
-                                  const auto swap = ! w.processor.getSwapMouseButtons();
-                                  w.processor.setSwapMouseButtons (swap);
-                                  w.settings.setMakerBool (Keys::swapMouseButtons, swap);
-                                  w.settings.saveMakerSettings();
-
-                                  for (auto* knob : w.knobs)
-                                      knob->setSwapMouseButtons (swap);
-
-                                  for (auto* button : w.buttons)
-                                      button->setSwapMouseButtons (swap);
-                              }));
-
-    settingsMenu.addSeparator();
-
-    processor.setAccelerateGui (settings.getMakerBool (Keys::accelerateGui, false));
-
-    settingsMenu.addItem (L::guiAcceleration,
-                          true,
-                          processor.getAccelerateGui(),
-                          act (
-                              [] (TessaraPluginWindow& w)
-                              {
-                                  const auto accelerate = ! w.processor.getAccelerateGui();
-                                  w.processor.setAccelerateGui (accelerate);
-                                  w.settings.loadMakerSettings();
-                                  w.settings.setMakerBool (Keys::accelerateGui, accelerate);
-                                  w.settings.saveMakerSettings();
-                                  w.setOpenGLAttached (accelerate);
-                              }));
-
-    {
-        juce::PopupMenu graphics;
-        graphics.addSubMenu (L::brightness,
-                             makePercentSteps (processor.getBrightness(),
-                                               [] (TessaraPluginWindow& w, float value)
-                                               {
-                                                   w.processor.setBrightness (value);
-                                                   w.graphicsSettingChanged();
-                                               }));
-        graphics.addSubMenu (L::contrast,
-                             makePercentSteps (processor.getContrast(),
-                                               [] (TessaraPluginWindow& w, float value)
-                                               {
-                                                   w.processor.setContrast (value);
-                                                   w.graphicsSettingChanged();
-                                               }));
-        graphics.addSeparator();
-        graphics.addItem (L::reset,
-                          act (
-                              [] (TessaraPluginWindow& w)
-                              {
-                                  w.processor.setBrightness (0.0f);
-                                  w.processor.setContrast (0.0f);
-                                  w.graphicsSettingChanged();
-                              }));
-        settingsMenu.addSubMenu (L::graphics, std::move (graphics));
-    }
-
-    {
-        const auto scale = processor.getDesignScale();
-        juce::PopupMenu sizes;
-        sizes.addItem (L::small,
-                       true,
-                       scale >= 0.5 && scale < 0.99,
-                       act ([] (TessaraPluginWindow& w) { w.chooseWindowScale (0.75); }));
-        sizes.addItem (L::normal,
-                       true,
-                       scale >= 0.99 && scale <= 1.01,
-                       act ([] (TessaraPluginWindow& w) { w.chooseWindowScale (1.0); }));
-        sizes.addItem (L::large,
-                       true,
-                       scale > 1.01 && scale <= 2.0,
-                       act ([] (TessaraPluginWindow& w) { w.chooseWindowScale (1.25); }));
-        settingsMenu.addSubMenu (L::windowSize, std::move (sizes));
-    }
-
-    settingsMenu.addSeparator();
-
-    settingsMenu.addItem (L::webPage, act ([] (TessaraPluginWindow& w) { w.openLink (MakerLinks::website); }));
-    settingsMenu.addItem (L::about, act ([] (TessaraPluginWindow& w) { w.aboutWindow.show(); }));
+    return hooks;
 }
 
-void TessaraPluginWindow::toggleSettingsPanel()
+void TessaraPluginWindow::setSwapMouseButtons (bool swap)
 {
-    if (settingsPanel != nullptr)
-    {
-        closeSettingsPanel();
-        return;
-    }
+    for (auto* knob : knobs)
+        knob->setSwapMouseButtons (swap);
 
-    juce::PopupMenu::dismissAllActiveMenus();
-    presetBrowser.close();
-    saveDialog.close();
-
-    const juce::Component::SafePointer<TessaraPluginWindow> safeThis (this);
-
-    settingsPanel = std::make_unique<corvel::SettingsSidePanel> (
-        [safeThis]
-        {
-            if (safeThis == nullptr)
-                return juce::PopupMenu();
-
-            safeThis->buildSettingsRows();
-            return safeThis->settingsMenu;
-        },
-        [] (const juce::StringArray& path, const juce::PopupMenu::Item& item)
-        { return classifySettingsRow (path, item); },
-        [] (int) {},
-        [safeThis]
-        {
-            if (safeThis != nullptr)
-                safeThis->closeSettingsPanel();
-        });
-
-    settingsPanel->attachTo (*this);
-}
-
-void TessaraPluginWindow::closeSettingsPanel()
-{
-    settingsPanel.reset();
-
-    if (optionsButton.isShowing())
-        optionsButton.grabKeyboardFocus();
+    for (auto* button : buttons)
+        button->setSwapMouseButtons (swap);
 }

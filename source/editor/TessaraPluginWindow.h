@@ -1,54 +1,42 @@
 #pragma once
 
 #include "editor/AboutWindow.h"
+#include "editor/EditorPalette.h"
+#include "editor/FormantSection.h"
+#include "editor/HeaderBar.h"
+#include "editor/LfoColumn.h"
 #include "editor/MakerLinks.h"
-#include "editor/MenuValueBox.h"
-#include "editor/ModulatedCorvelKnob.h"
-#include "editor/PadXY.h"
-#include "editor/ParameterValueBox.h"
-#include "editor/SectionBypassButton.h"
-#include "editor/SettingsWindow.h"
-#include "editor/TextToggleButton.h"
-#include "editor/ToggleButton.h"
-#include "editor/VerticalParameterSlider.h"
-#include "editor/WaveformBox.h"
+#include "editor/MasterSection.h"
+#include "editor/PadSection.h"
+#include "editor/SectionContext.h"
+#include "editor/SettingsMenu.h"
+#include "editor/VowelSection.h"
+#include "editor/WindowBackground.h"
 #include "engine/EditorSnapshot.h"
-#include "presets/ComboboxSubmenu.h"
-#include "presets/PresetBrowser.h"
-#include "presets/PresetSaveWindow.h"
-#include "services/CorvelTopNotificationAmount.h"
-#include "services/GlobalSettings.h"
-#include "services/NotificationWindow.h"
-#include "uikit/CorvelButton.h"
-#include "uikit/CorvelKnob.h"
-#include "uikit/CorvelTopBox.h"
 #include "uikit/GraphicsAdjustmentEffect.h"
-#include "uikit/SettingsSidePanel.h"
-#include "uikit/ValueBox.h"
 
 #include <juce_opengl/juce_opengl.h>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class TessaraAudioProcessor;
 class TessaraProcessorEditor;
 
 /**
     The whole visible editor: one component of 1100 x 600 design pixels, scaled as a
-    whole by the editor shell, that owns every control by value and listens to all of
-    them.
+    whole by the editor shell, that holds the sections of the window (the header bar,
+    the formants, vowels, pad and master panels and the three LFO columns) and the
+    panels that open over them.
 
-    Knobs, value boxes, formant faders, the SOFT CLIP button and the header's Bypass
-    button are bound to their parameters; the power and sync toggles are mapped to
-    theirs by the click handler. A 16 ms timer copies the parameters into the controls
-    and, when the processor's callback lock is free, takes an engine snapshot for the
-    pad, the vowel menu and the LFO shape displays.
+    Each section makes, lays out and binds its own controls. The window paints the
+    panels behind them, keeps the lists of every knob and switch for the randomizer and
+    the processor's lock list, and runs the 16 ms refresh: the parameters are copied
+    into the controls and, when the processor's callback lock is free, an engine
+    snapshot is taken and handed to each section.
 */
 class TessaraPluginWindow : public juce::Component,
-                            public juce::Slider::Listener,
-                            public juce::Button::Listener,
-                            public juce::ChangeListener,
                             public juce::ActionListener,
                             public juce::MultiTimer,
                             public juce::OpenGLRenderer
@@ -61,11 +49,6 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
 
-    void sliderValueChanged (juce::Slider* slider) override;
-    void sliderDragStarted (juce::Slider* slider) override;
-    void sliderDragEnded (juce::Slider* slider) override;
-    void buttonClicked (juce::Button* button) override;
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void actionListenerCallback (const juce::String& message) override;
     void timerCallback (int timerId) override;
 
@@ -74,88 +57,48 @@ public:
     void openGLContextClosing() override;
 
     //==============================================================================
+    /** One tick of the 16 ms refresh: the parameters into the controls, then a snapshot
+        (when the callback lock is free) into each section. */
+    void refresh();
+
     /** Copies the lock flags of every lockable control into the processor's lock list. */
     void rebuildParameterLockList();
 
-    /** Refills the vowel menu from the vowel sequence (after a new snapshot when asked). */
+    /** Gives every knob, switch and LFO shape that is not locked against it a random value. */
+    void randomizeControls();
+
+    /** Applies the processor's brightness and contrast to the whole window. */
+    void updateGraphicsAdjustment();
+
+    //==============================================================================
+    // What the sections do, reached through the window.
+
+    /** The pad: refills the vowel menu from the vowel sequence (after a new snapshot when
+        asked), puts the slot boxes round the pad, and shows the centre controls. */
     void refreshVowelMenu (bool takeSnapshot);
-
-    /** Puts one slot box per vowel of the sequence round the pad, in the middle of its sector. */
     void placeVowelSlotBoxes();
-
-    /** Shows the vowel menu and the two centre knobs with their captions. */
     void showCentreControls();
 
     /** Gives an LFO column's Rate knob its step (0 vowel, 1 emphasis, 2 drift, -1 all). */
     void updateLfoRateStep (int column);
 
-    /** Applies the processor's brightness and contrast to the whole window. */
-    void updateGraphicsAdjustment();
-
-    /** One tick of the 16 ms refresh. */
-    void refresh();
-
-    /** Loads the preset browser's current preset into the processor and shows it; a preset
-        that cannot be loaded is reported and leaves everything as it was. */
-    void loadBrowserPreset();
-
-    /** The loaded preset was renamed or moved in the browser: the processor takes its new
-        path and name and keeps its sound. */
-    void followMovedPreset (const juce::String& path);
-
-    //==============================================================================
-    /** The header's actions. */
+    /** The header bar: its menu, the preset actions and the notifications (see HeaderBar). */
     void showMakerMenu();
     void showSaveDialog();
     void confirmDeletePreset();
-    void randomizeControls();
     void showNotifications();
-
-    /** The save dialog's callback: writes the preset and its metadata and makes it current. */
     juce::Result savePreset (const corvel::PresetSaveWindow::SaveDetails& details);
-
-    /** The name a preset file is asked about before it is deleted: its file name without
-        the extension, or the whole file name when its only dot comes first. */
+    void loadBrowserPreset();
+    void followMovedPreset (const juce::String& path);
     static juce::String presetNameOfPath (const juce::String& path);
-
-    /** How the maker menu and the web-page row open their addresses. */
     void setLinkOpener (MakerLinks::Opener opener);
 
-    //==============================================================================
-    /** Refills the settings menu that the settings panel shows as rows. */
+    /** The settings panel and its rows (see SettingsMenu). */
     void buildSettingsRows();
-
-    /** Opens the settings panel, or closes the open one. */
     void toggleSettingsPanel();
-
-    /** The panel's behaviour of a settings row reached through path (the sub-menus' texts). */
     static corvel::SettingsSidePanel::Behaviour classifySettingsRow (const juce::StringArray& path,
                                                                      const juce::PopupMenu::Item& item);
-
-    /** The texts of the settings rows. */
-    struct SettingsLabels
-    {
-        static constexpr const char* globalSettings = "Global Settings";
-        static constexpr const char* showDotTail = "Show dot tail";
-        static constexpr const char* extendRate = "Extend Rate Time (Hz)";
-        static constexpr const char* extendSmooth = "Extend Smooth Range";
-        static constexpr const char* state = "Copy and Paste";
-        static constexpr const char* copyState = "Copy State";
-        static constexpr const char* pasteState = "Paste State";
-        static constexpr const char* notifications = "Notifications";
-        static constexpr const char* swapMouseButtons = "Swap Mouse Buttons";
-        static constexpr const char* guiAcceleration = "GUI Acceleration";
-        static constexpr const char* graphics = "Graphics Controls";
-        static constexpr const char* brightness = "Brightness";
-        static constexpr const char* contrast = "Contrast";
-        static constexpr const char* reset = "Reset";
-        static constexpr const char* windowSize = "Window Size";
-        static constexpr const char* small = "Small";
-        static constexpr const char* normal = "Normal";
-        static constexpr const char* large = "Large";
-        static constexpr const char* webPage = "Visit Website";
-        static constexpr const char* about = "About Tessara";
-    };
+    using SettingsLabels = SettingsMenu::Labels;
 
     //==============================================================================
     /** The LFO columns, in the order of updateLfoRateStep. */
@@ -167,13 +110,7 @@ public:
     };
 
     /** The controls of one LFO column. */
-    struct LfoColumnControls
-    {
-        tessaui::ToggleButton sync;
-        tessaui::SectionBypassButton power;
-        WaveformBox shape;
-        corvel::CorvelKnob rate, amount, phase;
-    };
+    using LfoColumnControls = LfoColumn::Controls;
 
     const juce::Array<corvel::CorvelKnob*>& getKnobList() const noexcept { return knobs; }
     const juce::Array<corvel::CorvelButton*>& getButtonList() const noexcept { return buttons; }
@@ -183,70 +120,61 @@ public:
     corvel::CorvelButton* findToggle (int parameterIndex);
 
     LfoColumnControls& getLfoColumn (int column) noexcept;
-    PadXY& getPad() noexcept { return pad; }
-    tessaui::MenuValueBox& getVowelMenu() noexcept { return vowelMenu; }
-    corvel::ValueBox& getVowelSlotBox (int slot) noexcept { return vowelSlotBoxes[(size_t) slot]; }
-    juce::Point<int> getVowelSlotPosition (int slot) const noexcept
-    {
-        return { slotX[(size_t) slot], slotY[(size_t) slot] };
-    }
-    double getVowelSlotAngle (int slot) const noexcept { return slotAngle[(size_t) slot]; }
-    tessaui::TextToggleButton& getEditButton() noexcept { return editButton; }
-    tessaui::TextToggleButton& getSoftClipButton() noexcept { return softClipButton; }
-    tessaui::VerticalParameterSlider& getFormantSlider (int formant) noexcept
-    {
-        return formantSliders[(size_t) formant];
-    }
-    tessaui::ModulatedCorvelKnob& getEmphasisKnob() noexcept { return emphasisKnob; }
-    tessaui::ModulatedCorvelKnob& getDriftKnob() noexcept { return driftKnob; }
-    SettingsWindow& getCustomVowelEditor() noexcept { return customVowelEditor; }
+    PadXY& getPad() noexcept { return centre->getPad(); }
+    tessaui::MenuValueBox& getVowelMenu() noexcept { return centre->getVowelMenu(); }
+    corvel::ValueBox& getVowelSlotBox (int slot) noexcept { return centre->getVowelSlotBox (slot); }
+    juce::Point<int> getVowelSlotPosition (int slot) const noexcept { return centre->getVowelSlotPosition (slot); }
+    double getVowelSlotAngle (int slot) const noexcept { return centre->getVowelSlotAngle (slot); }
+    tessaui::TextToggleButton& getEditButton() noexcept { return vowels->getEditButton(); }
+    tessaui::TextToggleButton& getSoftClipButton() noexcept { return master->getSoftClipButton(); }
+    tessaui::VerticalParameterSlider& getFormantSlider (int formant) noexcept { return formants->getFader (formant); }
+    tessaui::ModulatedCorvelKnob& getEmphasisKnob() noexcept { return centre->getEmphasisKnob(); }
+    tessaui::ModulatedCorvelKnob& getDriftKnob() noexcept { return centre->getDriftKnob(); }
+    SettingsWindow& getCustomVowelEditor() noexcept { return vowels->getCustomVowelEditor(); }
     AboutWindow& getAboutWindow() noexcept { return aboutWindow; }
-    corvel::NotificationWindow& getNotificationWindow() noexcept { return notificationWindow; }
-    corvel::CorvelTopNotificationAmount& getUnreadBadge() noexcept { return unreadBadge; }
-    corvel::ComboboxSubmenu& getPresetBox() noexcept { return presetBox; }
-    corvel::PresetBrowser& getPresetBrowser() noexcept { return presetBrowser; }
-    corvel::PresetSaveWindow& getSaveDialog() noexcept { return saveDialog; }
-    corvel::CorvelButton& getNotificationsButton() noexcept { return notificationsButton; }
-    corvel::CorvelButton& getBypassButton() noexcept { return bypassButton; }
-    corvel::CorvelButton& getOptionsButton() noexcept { return optionsButton; }
-    corvel::CorvelButton& getMakerButton() noexcept { return makerButton; }
-    corvel::CorvelButton& getPrevButton() noexcept { return prevButton; }
-    corvel::CorvelButton& getNextButton() noexcept { return nextButton; }
-    corvel::CorvelButton& getSaveButton() noexcept { return saveButton; }
-    corvel::CorvelButton& getDeleteButton() noexcept { return deleteButton; }
-    corvel::CorvelButton& getRandomizerButton() noexcept { return randomizerButton; }
-    corvel::CorvelTopBox& getLeftHeaderBox() noexcept { return leftHeaderBox; }
-    corvel::CorvelTopBox& getRightHeaderBox() noexcept { return rightHeaderBox; }
-    juce::Label& getTitleLabel() noexcept { return titleLabel; }
-    juce::Drawable* getLogo() const noexcept { return logo.get(); }
-    const juce::PopupMenu& getMakerMenu() const noexcept { return makerMenu; }
-    const juce::PopupMenu& getSettingsMenu() const noexcept { return settingsMenu; }
-    corvel::SettingsSidePanel* getSettingsPanel() const noexcept { return settingsPanel.get(); }
+    corvel::NotificationWindow& getNotificationWindow() noexcept { return header->getNotificationWindow(); }
+    corvel::CorvelTopNotificationAmount& getUnreadBadge() noexcept { return header->getUnreadBadge(); }
+    corvel::ComboboxSubmenu& getPresetBox() noexcept { return header->getPresetBox(); }
+    corvel::PresetBrowser& getPresetBrowser() noexcept { return header->getPresetBrowser(); }
+    corvel::PresetSaveWindow& getSaveDialog() noexcept { return header->getSaveDialog(); }
+    corvel::CorvelButton& getNotificationsButton() noexcept { return header->getNotificationsButton(); }
+    corvel::CorvelButton& getBypassButton() noexcept { return header->getBypassButton(); }
+    corvel::CorvelButton& getOptionsButton() noexcept { return header->getOptionsButton(); }
+    corvel::CorvelButton& getMakerButton() noexcept { return header->getMakerButton(); }
+    corvel::CorvelButton& getPrevButton() noexcept { return header->getPrevButton(); }
+    corvel::CorvelButton& getNextButton() noexcept { return header->getNextButton(); }
+    corvel::CorvelButton& getSaveButton() noexcept { return header->getSaveButton(); }
+    corvel::CorvelButton& getDeleteButton() noexcept { return header->getDeleteButton(); }
+    corvel::CorvelButton& getRandomizerButton() noexcept { return header->getRandomizerButton(); }
+    corvel::CorvelTopBox& getLeftHeaderBox() noexcept { return header->getLeftHeaderBox(); }
+    corvel::CorvelTopBox& getRightHeaderBox() noexcept { return header->getRightHeaderBox(); }
+    juce::Label& getTitleLabel() noexcept { return header->getTitleLabel(); }
+    juce::Drawable* getLogo() const noexcept { return header->getLogo(); }
+    const juce::PopupMenu& getMakerMenu() const noexcept { return header->getMakerMenu(); }
+    const juce::PopupMenu& getSettingsMenu() const noexcept { return settingsRows->getMenu(); }
+    corvel::SettingsSidePanel* getSettingsPanel() const noexcept { return settingsRows->getPanel(); }
     juce::Random& getRandom() noexcept { return randomGenerator; }
     juce::OpenGLContext& getOpenGLContext() noexcept { return openGLContext; }
 
     /** Every caption and section title, in the order they were made. */
     juce::Array<juce::Label*> getCaptionLabels();
 
-    const EditorSnapshot& getSnapshot() const noexcept { return snapshot; }
-    const juce::Image& getBackgroundImage() const noexcept { return background; }
-    int getBackgroundVowelCount() const noexcept { return backgroundVowelCount; }
+    const EditorSnapshot& getSnapshot() const noexcept { return context.snapshot; }
+    const juce::Image& getBackgroundImage() const noexcept { return background.getImage(); }
+    int getBackgroundVowelCount() const noexcept { return background.getVowelCount(); }
 
     //==============================================================================
-    static constexpr int width = 1100;
-    static constexpr int height = 600;
+    static constexpr int width = WindowBackground::width;
+    static constexpr int height = WindowBackground::height;
     static constexpr int refreshTimerId = 0;
     static constexpr int refreshIntervalMs = 16;
 
-    static constexpr juce::uint32 accentBlue = 0xFF668C9B;
-    static constexpr juce::uint32 accentPurple = 0xFF8A7394;
-    static constexpr juce::uint32 accentGold = 0xFFAC895D;
-    static constexpr juce::uint32 accentGreen = 0xFF6F907E;
-    static constexpr juce::uint32 accentRed = 0xFFA66F63;
-    static constexpr juce::uint32 slotTextColour = 0xFF35B2C9;
-
-    /** The pad's place; the vowel disc of the background is drawn round its centre. */
-    static constexpr int padX = 390, padY = 111, padSize = 321;
+    static constexpr juce::uint32 accentBlue = EditorPalette::accentBlue;
+    static constexpr juce::uint32 accentPurple = EditorPalette::accentPurple;
+    static constexpr juce::uint32 accentGold = EditorPalette::accentGold;
+    static constexpr juce::uint32 accentGreen = EditorPalette::accentGreen;
+    static constexpr juce::uint32 accentRed = EditorPalette::accentRed;
+    static constexpr juce::uint32 slotTextColour = EditorPalette::slotText;
 
     /** The image of the background for n vowels (spokes), at the window's size. */
     static juce::Image renderBackground (int numVowels);
@@ -255,129 +183,50 @@ private:
     //==============================================================================
     void loadImages();
     void buildHeader();
-    void buildMakerMenu();
-    void openLink (const juce::String& address);
-    void closeSettingsPanel();
-    void setOpenGLAttached (bool shouldBeAttached);
-    juce::PopupMenu makePercentSteps (float current, void (*choose) (TessaraPluginWindow&, float));
-    void chooseWindowScale (double scale);
-    void graphicsSettingChanged();
     void layoutControls();
-
-    void setUpKnob (corvel::CorvelKnob& knob,
-                    int parameterIndex,
-                    const juce::Image& strip,
-                    int x,
-                    int y,
-                    const juce::String& caption);
-    void setUpValueBox (tessaui::ParameterValueBox& box,
-                        int parameterIndex,
-                        int size,
-                        int x,
-                        int y,
-                        double interval,
-                        const juce::StringArray& texts);
-    void setUpFormantSlider (int formant);
-    void
-    setUpPowerToggle (corvel::CorvelButton& button, int parameterIndex, juce::Rectangle<int> bounds, bool withImages);
-    void setUpShapeBox (WaveformBox& box,
-                        int column,
-                        juce::Rectangle<int> bounds,
-                        juce::Colour colour,
-                        const juce::StringArray& items,
-                        const juce::Array<float>& values);
-    void restyleGroups();
-    void placeLockBadges();
     void placeCaptions();
     void restoreLocks();
 
-    juce::Label& addCaption (juce::OwnedArray<juce::Label>& list, const juce::String& text);
-    void
-    setUpCaption (juce::Label& label, const juce::String& text, juce::Rectangle<int> bounds, const juce::Font& font);
+    SettingsMenu::Hooks settingsHooks();
+    void setOpenGLAttached (bool shouldBeAttached);
+    void setSwapMouseButtons (bool swap);
+    void chooseWindowScale (double scale);
+    void graphicsSettingChanged();
 
     juce::AudioProcessorParameter& parameter (int index) const;
     int toggleParameterIndex (juce::Button* button) const;
-    int wavesParameterIndex (int column) const;
-    int snapshotWaveIndex (int column) const;
-    int snapshotShapeId (int column) const;
+    void addToggle (corvel::CorvelButton& button, int parameterIndex);
 
-    void takeSnapshot();
-    bool tryTakeSnapshot();
-    juce::String getProcessorPresetPath();
     void refreshControlsFromParameters();
-
-    static void gestureWrite (juce::AudioProcessorParameter& p, float value);
-    static void plainWrite (juce::AudioProcessorParameter& p, float value);
 
     //==============================================================================
     AboutWindow aboutWindow;
-    SettingsWindow customVowelEditor;
-    corvel::NotificationWindow notificationWindow;
+    SectionContext context;
 
     GraphicsAdjustmentEffect graphicsEffect;
 
-    juce::Image background;
-    int backgroundVowelCount = -1;
+    WindowBackground background;
 
-    juce::PopupMenu makerMenu, settingsMenu;
-    std::unique_ptr<corvel::SettingsSidePanel> settingsPanel;
-
-    struct HeaderImages
-    {
-        juce::Image prev, prevDown, next, nextDown, save, saveDown, remove, removeDown;
-        juce::Image random, randomDown, bell, bellLit, options, optionsDown, bypassOff, bypassOn;
-    };
-
-    HeaderImages headerImages;
-    juce::Label titleLabel { "pluginName" };
-    std::unique_ptr<juce::Drawable> logo;
-    corvel::CorvelTopBox leftHeaderBox, rightHeaderBox;
-    corvel::CorvelTopNotificationAmount unreadBadge;
-    corvel::ComboboxSubmenu presetBox;
-    corvel::CorvelButton makerButton, prevButton, nextButton, saveButton, deleteButton, randomizerButton;
-    corvel::CorvelButton notificationsButton, optionsButton, bypassButton;
-
-    juce::Image knobStripA, knobStripB;
     juce::Array<corvel::CorvelKnob*> knobs;
 
-    tessaui::ModulatedCorvelKnob emphasisKnob, driftKnob;
-    corvel::CorvelKnob smoothKnob, driftRangeKnob;
-    tessaui::ParameterValueBox polarityBox, vowelAmountBox;
-    std::array<tessaui::VerticalParameterSlider, 3> formantSliders;
-    std::array<tessaui::SectionBypassButton, 3> formantPowerButtons;
-    tessaui::ParameterValueBox genreBox;
-    tessaui::TextToggleButton editButton;
-    tessaui::ParameterValueBox spreadBox, sizeBox;
-    tessaui::TextToggleButton softClipButton;
-    corvel::CorvelKnob widthKnob, gainKnob, mixKnob;
-
-    juce::Image powerOffImage, powerOnImage;
     juce::Array<corvel::CorvelButton*> buttons;
+    juce::Array<SectionToggle> toggles;
 
-    PadXY pad;
-    tessaui::MenuValueBox vowelMenu;
-    std::array<LfoColumnControls, 3> lfoColumns;
-    std::array<corvel::ValueBox, 10> vowelSlotBoxes;
-    std::array<int, 10> slotX {}, slotY {};
-    std::array<double, 10> slotAngle {};
+    std::optional<PadSection> centre;
+    std::optional<FormantSection> formants;
+    std::optional<VowelSection> vowels;
+    std::optional<MasterSection> master;
+    std::array<std::optional<LfoColumn>, 3> lfoColumns;
+    std::optional<HeaderBar> header;
+    std::optional<SettingsMenu> settingsRows;
+    juce::OwnedArray<juce::Label> sectionTitles;
 
-    juce::OwnedArray<juce::Label> captions, sectionTitles;
-    juce::Label emphasisCaption, driftCaption, polarityCaption, softClipCaption, genreCaption, vowelCaption;
-
-    // What the refresh last saw: the legacy rate bits, the Sync state of each column and
-    // the vowel count of the last full repaint.
-    int lastLegacyRateBits = -1;
-    std::array<int, 3> lastSyncState { -1, -1, -1 };
+    // The vowel count of the last full repaint.
     int lastRepaintVowelCount = -1;
 
     juce::Random randomGenerator;
-    MakerLinks::Opener linkOpener { MakerLinks::openInDefaultBrowser };
-    GlobalSettings settings;
-    corvel::PresetBrowser presetBrowser;
-    corvel::PresetSaveWindow saveDialog;
 
     TessaraAudioProcessor& processor;
-    EditorSnapshot snapshot;
     TessaraProcessorEditor& editor;
     juce::OpenGLContext openGLContext;
 

@@ -304,7 +304,7 @@ TEST_F (ControlBinding, LockMessageFromAKnobUpdatesTheList)
 TEST_F (ControlBinding, EditOpensTheCustomVowelEditorWithTheCustomVowels)
 {
     fixture.processor.setCustomVowel (4, "qq", { 111, 2222, 3333 });
-    window.buttonClicked (&window.getEditButton());
+    window.getEditButton().onClick();
 
     EXPECT_EQ (fixture.parameter (P::genre).getValue(), 0.0f) << "the voice changes only on OK";
     auto& editor = window.getCustomVowelEditor();
@@ -316,7 +316,7 @@ TEST_F (ControlBinding, EditOpensTheCustomVowelEditorWithTheCustomVowels)
 
 TEST_F (ControlBinding, SettingsUpdatedStoresTheCustomVowels)
 {
-    window.buttonClicked (&window.getEditButton());
+    window.getEditButton().onClick();
     auto& editor = window.getCustomVowelEditor();
     editor.getNameField (0).setText ("xy", false);
     editor.getFormantField (0, 0).setText ("abc", false);

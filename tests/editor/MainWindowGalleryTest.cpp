@@ -46,7 +46,7 @@ TEST (MainWindowGallery, BusyWindowAndTheCustomVowelEditor)
     uitest::pump (50);
     EXPECT_TRUE (Gallery::saveImage (Gallery::paintComponent (editor, 1.0f), "main_window_busy").existsAsFile());
 
-    window.buttonClicked (&window.getEditButton());
+    window.getEditButton().onClick();
     uitest::pump (50);
     EXPECT_TRUE (
         Gallery::saveImage (Gallery::paintComponent (editor, 1.0f), "main_window_custom_vowels").existsAsFile());
