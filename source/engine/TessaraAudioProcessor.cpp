@@ -919,6 +919,24 @@ void takeInput (float* samples, float* dry, float pad, int numSamples) noexcept
     }
 }
 
+/** The filters' resonance for each of a run of Emphasis values, four at a time: the square
+    root of the value limited to 0 .. 1, times 0.85, limited to 0 .. 1. */
+void resonancesForEmphasis (const float* emphases, float* resonances, int numValues) noexcept
+{
+    using simd::Floats;
+
+    const Floats zero {}, one = zero + 1.0f;
+    const auto limited = [&] (Floats v) { return simd::select (v < zero, zero, simd::select (one < v, one, v)); };
+
+    for (int i = 0; i < numValues; i += 4)
+    {
+        const auto n = (size_t) std::min (4, numValues - i);
+        Floats v {};
+        std::memcpy (&v, emphases + i, n * sizeof (float));
+        const auto r = limited (simd::sqrt (limited (v)) * 0.85f);
+        std::memcpy (resonances + i, &r, n * sizeof (float));
+    }
+}
 } // namespace
 
 float TessaraAudioProcessor::softClip (float sample) noexcept
@@ -983,7 +1001,7 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
     // any more, the rest of the sub-block is filtered in one run.
     FormantBankControl::SampleInput inputs[FormantBankKernel::chunkSize];
     float drifts[FormantBankKernel::chunkSize], emphases[FormantBankKernel::chunkSize],
-        vowelPositions[FormantBankKernel::chunkSize];
+        vowelPositions[FormantBankKernel::chunkSize], resonances[FormantBankKernel::chunkSize];
     auto start = 0;
 
     while (start < numSamples && (anyLfoRuns || (vowelStopped && start == 0) || ! isFormantBankAtRest()))
@@ -996,7 +1014,10 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
             driftLfo.tick (driftShapeId, drifts, chunkLength);
 
         if (emphasisRuns)
+        {
             emphasisLfo.tick (emphasisShapeId, emphases, chunkLength);
+            resonancesForEmphasis (emphases, resonances, chunkLength);
+        }
 
         if (vowelRuns)
             vowelLfo.tick (vowelLfoMode, vowelPositions, chunkLength);
@@ -1009,6 +1030,7 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
                                                 formantOnRamps[1].getTargetValue(),
                                                 formantOnRamps[2].getTargetValue() };
         const auto restingLevels = FormantBankControl::formantLanes (targetLevels);
+        auto setsTargets = false;
 
         for (int k = 0; k < chunkLength; ++k)
         {
@@ -1023,7 +1045,7 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
             if (emphasisRuns)
             {
                 emphasis = emphases[k];
-                input.resonance = resonanceForEmphasis (emphasis);
+                input.resonance = resonances[k];
             }
 
             auto vowelChanged = false;
@@ -1072,6 +1094,8 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
                     displayedVowel.store (currentVowel, std::memory_order_relaxed);
             }
 
+            setsTargets |= input.setsFrequencyTargets || input.setsResonance;
+
             if (levelsAtRest)
             {
                 input.levels[0] = input.levels[1] = restingLevels;
@@ -1088,11 +1112,22 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
             }
         }
 
-        formantControl.advanceChunk (inputs, &formantKernel.getChunkControl (0), chunkLength);
-        const auto allLevelsOne =
-            levelsAtRest
-            && std::all_of (std::begin (targetLevels), std::end (targetLevels), [] (float l) { return l == 1.0f; });
-        formantKernel.processChunk (left + start, right + start, chunkLength, allLevelsOne);
+        if (levelsAtRest && ! setsTargets && isFormantBankAtRest())
+        {
+            // Nothing moves in this chunk (as between the vowel sequencer's steps): each
+            // sample's record would be the one at rest.
+            formantKernel.processConstant (getRestingFormantControl(), left + start, right + start, chunkLength);
+        }
+        else
+        {
+            const auto sharedStages =
+                formantControl.advanceChunk (inputs, &formantKernel.getChunkControl (0), chunkLength);
+            const auto allLevelsOne =
+                levelsAtRest
+                && std::all_of (std::begin (targetLevels), std::end (targetLevels), [] (float l) { return l == 1.0f; });
+            formantKernel.processChunk (left + start, right + start, chunkLength, allLevelsOne, sharedStages);
+        }
+
         start += chunkLength;
     }
 
@@ -1338,7 +1373,9 @@ void TessaraAudioProcessor::getFormantFrequencyTargets (float drift, float (&hz)
 
 float TessaraAudioProcessor::resonanceForEmphasis (float value) noexcept
 {
-    return juce::jlimit (0.0f, 1.0f, std::sqrt (juce::jlimit (0.0f, 1.0f, value)) * 0.85f);
+    float resonance;
+    resonancesForEmphasis (&value, &resonance, 1);
+    return resonance;
 }
 
 void TessaraAudioProcessor::setEmphasis (float value)
