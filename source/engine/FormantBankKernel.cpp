@@ -185,9 +185,7 @@ template <typename V, int numVectors, bool constantControl, Levels levels, bool 
             else
             {
                 const Stage second (control[i][1]);
-                y = second.template process<levels> (first.template process<levels> (x, z1[0], z2[0]),
-                                                     z1[1],
-                                                     z2[1]);
+                y = second.template process<levels> (first.template process<levels> (x, z1[0], z2[0]), z1[1], z2[1]);
             }
         }
 
@@ -339,8 +337,8 @@ void FormantBankKernel::processChunk (float* left,
 {
     const auto n = std::min (numSamples, chunkSize);
     const auto levels = allLevelsOne ? Levels::allUnity : levelsOf (chunk.data(), n, sharedStages);
-    const auto filter =
-        sharedStages ? chooseFilter<false, true> (instructionSet, levels) : chooseFilter<false> (instructionSet, levels);
+    const auto filter = sharedStages ? chooseFilter<false, true> (instructionSet, levels)
+                                     : chooseFilter<false> (instructionSet, levels);
     filter (chunk.data(), left, right, n, s1, s2);
 }
 

@@ -1010,14 +1010,15 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
 
         // The LFOs a chunk at a time (they depend on nothing else), then each sample's
         // changes to the formant control.
-        if (driftRuns)
+        if (driftRuns && emphasisRuns)
+            WavetableLfo::tick (driftLfo, driftShapeId, drifts, emphasisLfo, emphasisShapeId, emphases, chunkLength);
+        else if (driftRuns)
             driftLfo.tick (driftShapeId, drifts, chunkLength);
+        else if (emphasisRuns)
+            emphasisLfo.tick (emphasisShapeId, emphases, chunkLength);
 
         if (emphasisRuns)
-        {
-            emphasisLfo.tick (emphasisShapeId, emphases, chunkLength);
             resonancesForEmphasis (emphases, resonances, chunkLength);
-        }
 
         if (vowelRuns)
             vowelLfo.tick (vowelLfoMode, vowelPositions, chunkLength);

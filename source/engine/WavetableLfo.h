@@ -53,6 +53,16 @@ public:
     /** The next values of a run of samples, as tick gives them one by one. */
     void tick (int32_t shape, float* outputs, int numSamples) noexcept;
 
+    /** The next values of a run of samples of two LFOs, as each one's tick gives them; the
+        two recursions run side by side, so that neither waits on the other. */
+    static void tick (WavetableLfo& a,
+                      int32_t shapeA,
+                      float* outputsA,
+                      WavetableLfo& b,
+                      int32_t shapeB,
+                      float* outputsB,
+                      int numSamples) noexcept;
+
     float getRate() const noexcept { return rate; }
     double getIncrement() const noexcept { return increment; }
     double getPosition() const noexcept { return position; }
@@ -79,6 +89,19 @@ private:
 
     /** One tick on the running state. */
     float step (Running& running, int32_t shape) noexcept;
+
+    /** What a tick of a shape that reads one table reads: the table, and the shape's sign
+        and value at rest. */
+    struct TableRead
+    {
+        const std::array<float, tableSize + 1>& table;
+        float sign, rest;
+    };
+
+    TableRead getTableRead (int32_t shape) const noexcept;
+
+    /** step for a shape that reads one table. */
+    float stepTable (Running& running, int32_t shape, const TableRead& read) noexcept;
 
     /** The end of a tick: the table's value smoothed, and the amount that makes the output. */
     float smooth (Running& running, float raw, float rest) const noexcept;
@@ -192,6 +215,29 @@ inline float WavetableLfo::tick (int32_t shape) noexcept
     return value;
 }
 
+inline WavetableLfo::TableRead WavetableLfo::getTableRead (int32_t shape) const noexcept
+{
+    const auto& t = tableFor (shape);
+    const auto sign = signFor (shape);
+    return { t, sign, sign * t[(size_t) phaseOffset] };
+}
+
+inline float WavetableLfo::stepTable (Running& running, int32_t shape, const TableRead& read) noexcept
+{
+    if (! (running.position < static_cast<double> (tableSize)))
+    {
+        position = running.position;
+        wrapAround (shape);
+        running.position = position;
+    }
+
+    const auto i = static_cast<int> (running.position);
+    const auto f = static_cast<float> (running.position - i);
+    running.position += increment;
+    const auto& t = read.table;
+    return smooth (running, read.sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]), read.rest);
+}
+
 inline void WavetableLfo::tick (int32_t shape, float* outputs, int numSamples) noexcept
 {
     auto running = getRunning();
@@ -199,24 +245,10 @@ inline void WavetableLfo::tick (int32_t shape, float* outputs, int numSamples) n
     if (readsOneTable (shape))
     {
         // step, with the table, sign and rest value of the shape read once for the run.
-        const auto& t = tableFor (shape);
-        const auto sign = signFor (shape);
-        const auto rest = sign * t[(size_t) phaseOffset];
+        const auto read = getTableRead (shape);
 
         for (int k = 0; k < numSamples; ++k)
-        {
-            if (! (running.position < static_cast<double> (tableSize)))
-            {
-                position = running.position;
-                wrapAround (shape);
-                running.position = position;
-            }
-
-            const auto i = static_cast<int> (running.position);
-            const auto f = static_cast<float> (running.position - i);
-            running.position += increment;
-            outputs[k] = smooth (running, sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]), rest);
-        }
+            outputs[k] = stepTable (running, shape, read);
     }
     else
     {
@@ -225,4 +257,32 @@ inline void WavetableLfo::tick (int32_t shape, float* outputs, int numSamples) n
     }
 
     setRunning (running);
+}
+
+inline void WavetableLfo::tick (WavetableLfo& a,
+                                int32_t shapeA,
+                                float* outputsA,
+                                WavetableLfo& b,
+                                int32_t shapeB,
+                                float* outputsB,
+                                int numSamples) noexcept
+{
+    if (! (readsOneTable (shapeA) && readsOneTable (shapeB)))
+    {
+        a.tick (shapeA, outputsA, numSamples);
+        b.tick (shapeB, outputsB, numSamples);
+        return;
+    }
+
+    auto runningA = a.getRunning(), runningB = b.getRunning();
+    const auto readA = a.getTableRead (shapeA), readB = b.getTableRead (shapeB);
+
+    for (int k = 0; k < numSamples; ++k)
+    {
+        outputsA[k] = a.stepTable (runningA, shapeA, readA);
+        outputsB[k] = b.stepTable (runningB, shapeB, readB);
+    }
+
+    a.setRunning (runningA);
+    b.setRunning (runningB);
 }
