@@ -439,17 +439,52 @@ struct FormantBankControl::Paths
         for (int k = 0; k < numNewG; ++k)
             gains[k] = integratorGains<D> (pending[newG[k]].frequency, lanes.period);
 
-        for (int k = 0; k < numNewQ; ++k)
-            qs[k] = qForResonance<D> (pending[newQ[k]].resonance);
-
-        // q keeps its value in the lanes that do not compute it afresh.
+        // Where every lane of each of these samples takes a new q from one resonance (as
+        // Emphasis sets them), q and damping are worked out for four samples at a time and
+        // spread over the lanes: the same arithmetic on the same numbers.
         auto q = lanes.q;
+        auto oneResonance = true;
 
         for (int k = 0; k < numNewQ; ++k)
-            qs[k] = q = simd::select (pending[newQ[k]].newQ, qs[k], q);
+        {
+            const auto& p = pending[newQ[k]];
+            oneResonance = oneResonance && simd::all (p.newQ) && simd::all (p.resonance == p.resonance[0]);
+        }
 
-        for (int k = 0; k < numNewQ; ++k)
-            dampings[k] = ones / (qs[k] + qs[k]);
+        if (oneResonance)
+        {
+            for (int k = 0; k < numNewQ; k += 4)
+            {
+                Floats r {};
+
+                for (int j = 0; j < 4 && k + j < numNewQ; ++j)
+                    r[j] = pending[newQ[k + j]].resonance[0];
+
+                const auto fourQs = qForResonance<D> (r);
+                const auto fourDampings = ones / (fourQs + fourQs);
+
+                for (int j = 0; j < 4 && k + j < numNewQ; ++j)
+                {
+                    qs[k + j] = Floats { fourQs[j], fourQs[j], fourQs[j], fourQs[j] };
+                    dampings[k + j] = Floats { fourDampings[j], fourDampings[j], fourDampings[j], fourDampings[j] };
+                }
+            }
+
+            if (numNewQ > 0)
+                q = qs[numNewQ - 1];
+        }
+        else
+        {
+            for (int k = 0; k < numNewQ; ++k)
+                qs[k] = qForResonance<D> (pending[newQ[k]].resonance);
+
+            // q keeps its value in the lanes that do not compute it afresh.
+            for (int k = 0; k < numNewQ; ++k)
+                qs[k] = q = simd::select (pending[newQ[k]].newQ, qs[k], q);
+
+            for (int k = 0; k < numNewQ; ++k)
+                dampings[k] = ones / (qs[k] + qs[k]);
+        }
 
         // Each sample's coefficients, then its records.
         Floats g[chunkSize], damping[chunkSize];

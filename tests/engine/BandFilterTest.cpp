@@ -360,8 +360,8 @@ TEST (FormantBankKernel, EqualsFilteringEachFilterInTurn)
                     record = recordFor (start + k);
 
                     if (c.sharedStages)
-                        record[1].set (0, NAN, NAN, NAN, NAN), record[1].set (1, NAN, NAN, NAN, NAN),
-                            record[1].set (2, NAN, NAN, NAN, NAN);
+                        for (int formant = 0; formant < 3; ++formant)
+                            record[1].set (formant, NAN, NAN, NAN, NAN);
                 }
 
                 kernel.processChunk (left + start, right + start, count, false, c.sharedStages);
