@@ -1002,6 +1002,7 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
     FormantBankControl::SampleInput inputs[FormantBankKernel::chunkSize];
     float drifts[FormantBankKernel::chunkSize], emphases[FormantBankKernel::chunkSize],
         vowelPositions[FormantBankKernel::chunkSize], resonances[FormantBankKernel::chunkSize];
+    int vowels[FormantBankKernel::chunkSize];
     auto start = 0;
 
     while (start < numSamples && (anyLfoRuns || (vowelStopped && start == 0) || ! isFormantBankAtRest()))
@@ -1021,7 +1022,15 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
             resonancesForEmphasis (emphases, resonances, chunkLength);
 
         if (vowelRuns)
+        {
             vowelLfo.tick (vowelLfoMode, vowelPositions, chunkLength);
+
+            // The vowel of each position (the count changes only between sub-blocks).
+            const auto last = getVowelCount() - 1;
+
+            for (int k = 0; k < chunkLength; ++k)
+                vowels[k] = juce::jlimit (0, last, static_cast<int> (vowelPositions[k] * static_cast<float> (last)));
+        }
 
         // On/off ramps at rest give their targets.
         const auto levelsAtRest = std::none_of (formantOnRamps.begin(),
@@ -1053,9 +1062,7 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
 
             if (vowelRuns)
             {
-                const auto count = getVowelCount();
-                const auto vowel =
-                    juce::jlimit (0, count - 1, static_cast<int> (vowelPositions[k] * static_cast<float> (count - 1)));
+                const auto vowel = vowels[k];
 
                 if (vowel != currentVowel)
                 {

@@ -90,12 +90,15 @@ private:
     /** One tick on the running state. */
     float step (Running& running, int32_t shape) noexcept;
 
-    /** What a tick of a shape that reads one table reads: the table, and the shape's sign
-        and value at rest. */
+    /** What a run of ticks of a shape that reads one table reads: the table, the shape's
+        sign and value at rest, and, while the amount stands still (it then stays so for
+        the run), the amount and the part of the output that the value at rest gives. */
     struct TableRead
     {
         const std::array<float, tableSize + 1>& table;
         float sign, rest;
+        bool amountAtRest;
+        float amount, restPart;
     };
 
     TableRead getTableRead (int32_t shape) const noexcept;
@@ -105,6 +108,9 @@ private:
 
     /** The end of a tick: the table's value smoothed, and the amount that makes the output. */
     float smooth (Running& running, float raw, float rest) const noexcept;
+
+    /** The table's value through the one-pole filter, scaled to 0 .. 1. */
+    float smoothedValue (Running& running, float raw) const noexcept;
 
     // The steps of tick: the read position's wrap at the start of a cycle, and the table and
     // sign of a shape.
@@ -198,10 +204,15 @@ inline float WavetableLfo::step (Running& running, int32_t shape) noexcept
     return smooth (running, raw, rest);
 }
 
-inline float WavetableLfo::smooth (Running& running, float raw, float rest) const noexcept
+inline float WavetableLfo::smoothedValue (Running& running, float raw) const noexcept
 {
     running.smoothed = outputGain * static_cast<double> (raw) + pole * running.smoothed;
-    const auto u = (static_cast<float> (running.smoothed) + 1.0f) * 0.5f;
+    return (static_cast<float> (running.smoothed) + 1.0f) * 0.5f;
+}
+
+inline float WavetableLfo::smooth (Running& running, float raw, float rest) const noexcept
+{
+    const auto u = smoothedValue (running, raw);
     const auto a = running.amount.getNextValue();
     running.output = (rest + 1.0f) * 0.5f * (1.0f - running.amount.getCurrentValue()) + u * a;
     return running.output;
@@ -219,7 +230,11 @@ inline WavetableLfo::TableRead WavetableLfo::getTableRead (int32_t shape) const 
 {
     const auto& t = tableFor (shape);
     const auto sign = signFor (shape);
-    return { t, sign, sign * t[(size_t) phaseOffset] };
+    const auto rest = sign * t[(size_t) phaseOffset];
+
+    // A ramp at rest gives its target, as its current value too.
+    const auto a = amount.getTargetValue();
+    return { t, sign, rest, ! amount.isMoving(), a, (rest + 1.0f) * 0.5f * (1.0f - a) };
 }
 
 inline float WavetableLfo::stepTable (Running& running, int32_t shape, const TableRead& read) noexcept
@@ -235,7 +250,16 @@ inline float WavetableLfo::stepTable (Running& running, int32_t shape, const Tab
     const auto f = static_cast<float> (running.position - i);
     running.position += increment;
     const auto& t = read.table;
-    return smooth (running, read.sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]), read.rest);
+    const auto raw = read.sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]);
+
+    if (read.amountAtRest)
+    {
+        // smooth, with the amount's part worked out once for the run.
+        running.output = read.restPart + smoothedValue (running, raw) * read.amount;
+        return running.output;
+    }
+
+    return smooth (running, raw, read.rest);
 }
 
 inline void WavetableLfo::tick (int32_t shape, float* outputs, int numSamples) noexcept
