@@ -434,15 +434,16 @@ struct FormantBankControl::Paths
                 newQ[numNewQ++] = i;
         }
 
-        Floats gains[chunkSize], qs[chunkSize], dampings[chunkSize];
+        // Each sample's g, q and damping, indexed by sample: first where they are computed
+        // afresh.
+        Floats g[chunkSize], q[chunkSize], damping[chunkSize];
 
         for (int k = 0; k < numNewG; ++k)
-            gains[k] = integratorGains<D> (pending[newG[k]].frequency, lanes.period);
+            g[newG[k]] = integratorGains<D> (pending[newG[k]].frequency, lanes.period);
 
         // Where every lane of each of these samples takes a new q from one resonance (as
         // Emphasis sets them), q and damping are worked out for four samples at a time and
         // spread over the lanes: the same arithmetic on the same numbers.
-        auto q = lanes.q;
         auto oneResonance = true;
 
         for (int k = 0; k < numNewQ; ++k)
@@ -465,41 +466,38 @@ struct FormantBankControl::Paths
 
                 for (int j = 0; j < 4 && k + j < numNewQ; ++j)
                 {
-                    qs[k + j] = Floats { fourQs[j], fourQs[j], fourQs[j], fourQs[j] };
-                    dampings[k + j] = Floats { fourDampings[j], fourDampings[j], fourDampings[j], fourDampings[j] };
+                    const auto i = newQ[k + j];
+                    q[i] = Floats { fourQs[j], fourQs[j], fourQs[j], fourQs[j] };
+                    damping[i] = Floats { fourDampings[j], fourDampings[j], fourDampings[j], fourDampings[j] };
                 }
             }
-
-            if (numNewQ > 0)
-                q = qs[numNewQ - 1];
         }
         else
         {
             for (int k = 0; k < numNewQ; ++k)
-                qs[k] = qForResonance<D> (pending[newQ[k]].resonance);
+                q[newQ[k]] = qForResonance<D> (pending[newQ[k]].resonance);
 
             // q keeps its value in the lanes that do not compute it afresh.
-            for (int k = 0; k < numNewQ; ++k)
-                qs[k] = q = simd::select (pending[newQ[k]].newQ, qs[k], q);
+            auto previous = lanes.q;
 
             for (int k = 0; k < numNewQ; ++k)
-                dampings[k] = ones / (qs[k] + qs[k]);
+                q[newQ[k]] = previous = simd::select (pending[newQ[k]].newQ, q[newQ[k]], previous);
+
+            for (int k = 0; k < numNewQ; ++k)
+                damping[newQ[k]] = ones / (q[newQ[k]] + q[newQ[k]]);
         }
 
-        // Each sample's coefficients, then its records.
-        Floats g[chunkSize], damping[chunkSize];
-        auto currentG = lanes.g, currentDamping = lanes.damping;
+        // The other samples carry on the values before them (not needed while every sample
+        // computes them afresh, as while an LFO runs).
+        const auto count = to - from;
 
-        for (int i = from, kg = 0, kq = 0; i < to; ++i)
+        if (numNewG < count)
+            carryOn (g, lanes.g, newG, numNewG, from, to);
+
+        if (numNewQ < count)
         {
-            if (kg < numNewG && newG[kg] == i)
-                currentG = gains[kg++];
-
-            if (kq < numNewQ && newQ[kq] == i)
-                currentDamping = dampings[kq++];
-
-            g[i] = currentG;
-            damping[i] = currentDamping;
+            carryOn (q, lanes.q, newQ, numNewQ, from, to);
+            carryOn (damping, lanes.damping, newQ, numNewQ, from, to);
         }
 
         for (int i = from; i < to; ++i)
@@ -511,10 +509,28 @@ struct FormantBankControl::Paths
                 fillRecord<isWide<D>> (records[i][1], g[i], damping[i], pending[i].gain, twin[i].level);
         }
 
-        lanes.g = currentG;
-        lanes.damping = currentDamping;
+        if (count > 0)
+        {
+            lanes.g = g[to - 1];
+            lanes.q = q[to - 1];
+            lanes.damping = damping[to - 1];
+        }
+
         lanes.coefficientFrequency = coefficientFrequency;
-        lanes.q = q;
+    }
+
+    /** Fills values[from, to) where no value was computed afresh (the samples listed in
+        computed, in order) with the value before: the last one computed, or before. */
+    [[gnu::always_inline]] static void
+    carryOn (Floats* values, Floats before, const int* computed, int numComputed, int from, int to) noexcept
+    {
+        for (int i = from, k = 0; i < to; ++i)
+        {
+            if (k < numComputed && computed[k] == i)
+                before = values[computed[k++]];
+            else
+                values[i] = before;
+        }
     }
 
     /** How the records of a run of samples are written. */
