@@ -400,10 +400,13 @@ void FormantBankControl::stateChanged() noexcept
 //==============================================================================
 struct FormantBankControl::Paths
 {
-    /** The records of samples [from, to) of a stage, one after the other: g from the
-        frequency, q from the resonance where it is computed afresh, damping from q. (g and
-        damping are functions of the frequency and of q alone: computing them for every lane
-        where one lane changed gives the other lanes the values they hold.) */
+    /** The records of samples [from, to) of a stage: g from the frequency, q from the
+        resonance where it is computed afresh, damping from q. The work goes in phases over
+        the run, each a short loop whose samples do not wait on one another: first which
+        samples need g, q or damping anew, then those values (the costly part: a tangent and
+        two divisions), then each sample's coefficients, then the records. (g and damping
+        are functions of the frequency and of q alone: computing them for every lane where
+        one lane changed gives the other lanes the values they hold.) */
     template <typename D>
     [[gnu::always_inline]] static void computeCoefficients (StageLanes& lanes,
                                                             const Pending* pending,
@@ -413,62 +416,164 @@ struct FormantBankControl::Paths
                                                             int to,
                                                             const Pending* twin) noexcept
     {
+        // The samples whose g is computed again (as BandFilter::updateCoefficients does:
+        // where the frequency changed) and those whose q is.
+        int newG[chunkSize], newQ[chunkSize];
+        auto numNewG = 0, numNewQ = 0;
+        auto coefficientFrequency = lanes.coefficientFrequency;
+
         for (int i = from; i < to; ++i)
         {
-            // Computed again only where they change (as BandFilter::updateCoefficients does).
-            if (simd::any (pending[i].frequency != lanes.coefficientFrequency))
+            if (simd::any (pending[i].frequency != coefficientFrequency))
             {
-                lanes.g = integratorGains<D> (pending[i].frequency, lanes.period);
-                lanes.coefficientFrequency = pending[i].frequency;
+                newG[numNewG++] = i;
+                coefficientFrequency = pending[i].frequency;
             }
 
             if (simd::any (pending[i].newQ))
-            {
-                lanes.q = simd::select (pending[i].newQ, qForResonance<D> (pending[i].resonance), lanes.q);
-                lanes.damping = ones / (lanes.q + lanes.q);
-            }
+                newQ[numNewQ++] = i;
+        }
 
-            fillRecord<isWide<D>> (records[i][(size_t) stage],
-                                   lanes.g,
-                                   lanes.damping,
-                                   pending[i].gain,
-                                   pending[i].level);
+        // Each sample's g, q and damping, indexed by sample: first where they are computed
+        // afresh.
+        Floats g[chunkSize], q[chunkSize], damping[chunkSize];
+
+        for (int k = 0; k < numNewG; ++k)
+            g[newG[k]] = integratorGains<D> (pending[newG[k]].frequency, lanes.period);
+
+        // Where every lane of each of these samples takes a new q from one resonance (as
+        // Emphasis sets them), q and damping are worked out for four samples at a time and
+        // spread over the lanes: the same arithmetic on the same numbers.
+        auto oneResonance = true;
+
+        for (int k = 0; k < numNewQ; ++k)
+        {
+            const auto& p = pending[newQ[k]];
+            oneResonance = oneResonance && simd::all (p.newQ) && simd::all (p.resonance == p.resonance[0]);
+        }
+
+        if (oneResonance)
+        {
+            for (int k = 0; k < numNewQ; k += 4)
+            {
+                Floats r {};
+
+                for (int j = 0; j < 4 && k + j < numNewQ; ++j)
+                    r[j] = pending[newQ[k + j]].resonance[0];
+
+                const auto fourQs = qForResonance<D> (r);
+                const auto fourDampings = ones / (fourQs + fourQs);
+
+                for (int j = 0; j < 4 && k + j < numNewQ; ++j)
+                {
+                    const auto i = newQ[k + j];
+                    q[i] = Floats { fourQs[j], fourQs[j], fourQs[j], fourQs[j] };
+                    damping[i] = Floats { fourDampings[j], fourDampings[j], fourDampings[j], fourDampings[j] };
+                }
+            }
+        }
+        else
+        {
+            for (int k = 0; k < numNewQ; ++k)
+                q[newQ[k]] = qForResonance<D> (pending[newQ[k]].resonance);
+
+            // q keeps its value in the lanes that do not compute it afresh.
+            auto previous = lanes.q;
+
+            for (int k = 0; k < numNewQ; ++k)
+                q[newQ[k]] = previous = simd::select (pending[newQ[k]].newQ, q[newQ[k]], previous);
+
+            for (int k = 0; k < numNewQ; ++k)
+                damping[newQ[k]] = ones / (q[newQ[k]] + q[newQ[k]]);
+        }
+
+        // The other samples carry on the values before them (not needed while every sample
+        // computes them afresh, as while an LFO runs).
+        const auto count = to - from;
+
+        if (numNewG < count)
+            carryOn (g, lanes.g, newG, numNewG, from, to);
+
+        if (numNewQ < count)
+        {
+            carryOn (q, lanes.q, newQ, numNewQ, from, to);
+            carryOn (damping, lanes.damping, newQ, numNewQ, from, to);
+        }
+
+        for (int i = from; i < to; ++i)
+        {
+            fillRecord<isWide<D>> (records[i][(size_t) stage], g[i], damping[i], pending[i].gain, pending[i].level);
 
             // A twin stage takes the same coefficients, with a level of its own.
             if (twin != nullptr)
-                fillRecord<isWide<D>> (records[i][1], lanes.g, lanes.damping, pending[i].gain, twin[i].level);
+                fillRecord<isWide<D>> (records[i][1], g[i], damping[i], pending[i].gain, twin[i].level);
+        }
+
+        if (count > 0)
+        {
+            lanes.g = g[to - 1];
+            lanes.q = q[to - 1];
+            lanes.damping = damping[to - 1];
+        }
+
+        lanes.coefficientFrequency = coefficientFrequency;
+    }
+
+    /** Fills values[from, to) where no value was computed afresh (the samples listed in
+        computed, in order) with the value before: the last one computed, or before. */
+    [[gnu::always_inline]] static void
+    carryOn (Floats* values, Floats before, const int* computed, int numComputed, int from, int to) noexcept
+    {
+        for (int i = from, k = 0; i < to; ++i)
+        {
+            if (k < numComputed && computed[k] == i)
+                before = values[computed[k++]];
+            else
+                values[i] = before;
         }
     }
+
+    /** How the records of a run of samples are written. */
+    enum class Records
+    {
+        apart, // each stage its own
+        twins, // stage 1 with stage 0's coefficients and a level of its own
+        shared // stage 0's only, which stands for both
+    };
 
     /** The records of samples [from, to). */
     template <typename D>
     [[gnu::always_inline]] static void finish (StageLanes (&stages)[numStages],
                                                const Pending (&pending)[numStages][chunkSize],
                                                FormantBankKernel::SampleControl* records,
-                                               bool stagesAlike,
+                                               Records written,
                                                int from,
                                                int to) noexcept
     {
-        if (stagesAlike)
-        {
-            computeCoefficients<D> (stages[0], pending[0], records, 0, from, to, pending[1]);
-        }
-        else
+        if (written == Records::apart)
         {
             for (int stage = 0; stage < numStages; ++stage)
                 computeCoefficients<D> (stages[stage], pending[stage], records, stage, from, to, nullptr);
         }
+        else
+        {
+            computeCoefficients<D> (stages[0],
+                                    pending[0],
+                                    records,
+                                    0,
+                                    from,
+                                    to,
+                                    written == Records::twins ? pending[1] : nullptr);
+        }
     }
 
     template <typename D>
-    [[gnu::always_inline]] static void advanceChunk (FormantBankControl& control,
+    [[gnu::always_inline]] static bool advanceChunk (FormantBankControl& control,
                                                      const SampleInput* inputs,
                                                      FormantBankKernel::SampleControl* records,
                                                      int numSamples) noexcept
     {
-        // The lanes are worked on as a copy, which the records written meanwhile cannot touch.
-        StageLanes stages[numStages] { control.stages[0], control.stages[1] };
-        auto stagesAlike = control.stagesAlike;
+        auto& stages = control.stages;
         Pending pending[numStages][chunkSize];
 
         // The records of the samples from 'finished' on, once their ramps have stepped.
@@ -476,7 +581,10 @@ struct FormantBankControl::Paths
 
         auto i = 0;
 
-        if (stagesAlike)
+        // Whether every sample so far gives both stages the same levels, bit for bit.
+        auto sameLevels = ~Ints {};
+
+        if (control.stagesAlike)
         {
             // Twins stay twins as long as each filter of stage 1 advances exactly when its
             // stage-0 twin does. Only stage 0 is computed meanwhile, the parts of it that move
@@ -499,6 +607,8 @@ struct FormantBankControl::Paths
                 if (simd::any ((first > zeros) ^ (second > zeros)))
                     break;
 
+                sameLevels &= (Ints) first == (Ints) second;
+
                 if (input.setsResonance)
                     resonanceRamp.setTargetValue (resonanceLanes (input.resonance));
 
@@ -519,14 +629,20 @@ struct FormantBankControl::Paths
             lanes.gain = gain;
             lanes.gainApplied = gainApplied;
 
-            if (i < numSamples)
+            if (i == numSamples)
             {
-                // The samples so far are finished as twins; from here on each stage is computed.
-                finish<D> (stages, pending, records, true, 0, i);
-                finished = i;
-                stages[1] = stages[0];
-                stagesAlike = false;
+                // Twins throughout: with the same levels too, stage 1's records would be
+                // stage 0's.
+                const auto shared = simd::all (sameLevels);
+                finish<D> (stages, pending, records, shared ? Records::shared : Records::twins, 0, numSamples);
+                return shared;
             }
+
+            // The samples so far are finished as twins; from here on each stage is computed.
+            finish<D> (stages, pending, records, Records::twins, 0, i);
+            finished = i;
+            stages[1] = stages[0];
+            control.stagesAlike = false;
         }
 
         for (; i < numSamples; ++i)
@@ -547,25 +663,22 @@ struct FormantBankControl::Paths
             }
         }
 
-        finish<D> (stages, pending, records, stagesAlike, finished, numSamples);
-
-        control.stages[0] = stages[0];
-        control.stages[1] = stages[1];
-        control.stagesAlike = stagesAlike;
+        finish<D> (stages, pending, records, Records::apart, finished, numSamples);
+        return false;
     }
 
 #if defined(__x86_64__) || defined(__i386__)
-    [[gnu::target ("avx2"), gnu::flatten]] static void advanceChunkWithAvx2 (FormantBankControl& control,
+    [[gnu::target ("avx2"), gnu::flatten]] static bool advanceChunkWithAvx2 (FormantBankControl& control,
                                                                              const SampleInput* inputs,
                                                                              FormantBankKernel::SampleControl* records,
                                                                              int numSamples) noexcept
     {
-        advanceChunk<Doubles4> (control, inputs, records, numSamples);
+        return advanceChunk<Doubles4> (control, inputs, records, numSamples);
     }
 #endif
 };
 
-void FormantBankControl::advanceChunk (const SampleInput* inputs,
+bool FormantBankControl::advanceChunk (const SampleInput* inputs,
                                        FormantBankKernel::SampleControl* records,
                                        int numSamples) noexcept
 {
@@ -574,13 +687,10 @@ void FormantBankControl::advanceChunk (const SampleInput* inputs,
 
 #if defined(__x86_64__) || defined(__i386__)
     if (instructionSet == simd::InstructionSet::avx2)
-    {
-        Paths::advanceChunkWithAvx2 (*this, inputs, records, numSamples);
-        return;
-    }
+        return Paths::advanceChunkWithAvx2 (*this, inputs, records, numSamples);
 #endif
 
-    Paths::advanceChunk<Doubles> (*this, inputs, records, numSamples);
+    return Paths::advanceChunk<Doubles> (*this, inputs, records, numSamples);
 }
 
 void FormantBankControl::setInstructionSet (simd::InstructionSet set) noexcept

@@ -94,8 +94,12 @@ public:
         damping are functions of its frequency and q alone, so that the costly part (a
         tangent and two divisions per filter) runs free of the ramps' sample-by-sample
         recursion.
+
+        Returns true when stage 1's records would be the same as stage 0's, bit for bit (the
+        stages are alike and have the same levels): then only stage 0's are written, and
+        the kernel takes them for both (FormantBankKernel::processChunk).
     */
-    void advanceChunk (const SampleInput* inputs, FormantBankKernel::SampleControl* records, int numSamples) noexcept;
+    bool advanceChunk (const SampleInput* inputs, FormantBankKernel::SampleControl* records, int numSamples) noexcept;
 
     /** Picks the vector instructions, when the processor supports them (the widest by
         default; the result is the same). */

@@ -131,8 +131,9 @@ struct StageLanes
 };
 
 /** The filtering of numSamples in place, with one record for all samples or record i for
-    sample i; the states are those of FormantBankKernel (two stages of eight lanes). */
-template <typename V, int numVectors, bool constantControl, Levels levels>
+    sample i; the states are those of FormantBankKernel (two stages of eight lanes). With
+    sharedStages, stage 0's record of each sample stands for both stages. */
+template <typename V, int numVectors, bool constantControl, Levels levels, bool sharedStages = false>
 [[gnu::always_inline]] inline void filterLanes (const SampleControl* control,
                                                 float* left,
                                                 float* right,
@@ -175,8 +176,17 @@ template <typename V, int numVectors, bool constantControl, Levels levels>
         }
         else
         {
-            const Stage first (control[i][0]), second (control[i][1]);
-            y = second.template process<levels> (first.template process<levels> (x, z1[0], z2[0]), z1[1], z2[1]);
+            const Stage first (control[i][0]);
+
+            if constexpr (sharedStages)
+            {
+                y = first.template process<levels> (first.template process<levels> (x, z1[0], z2[0]), z1[1], z2[1]);
+            }
+            else
+            {
+                const Stage second (control[i][1]);
+                y = second.template process<levels> (first.template process<levels> (x, z1[0], z2[0]), z1[1], z2[1]);
+            }
         }
 
         left[i] = y[0];
@@ -195,7 +205,7 @@ template <typename V, int numVectors, bool constantControl, Levels levels>
 
 using Filter = void (*) (const SampleControl*, float*, float*, int, float (&)[2][8], float (&)[2][8]) noexcept;
 
-template <bool constantControl, Levels levels>
+template <bool constantControl, Levels levels, bool sharedStages>
 void filterWithSse (const SampleControl* control,
                     float* left,
                     float* right,
@@ -203,13 +213,13 @@ void filterWithSse (const SampleControl* control,
                     float (&s1)[2][8],
                     float (&s2)[2][8]) noexcept
 {
-    filterLanes<Floats4, 2, constantControl, levels> (control, left, right, numSamples, s1, s2);
+    filterLanes<Floats4, 2, constantControl, levels, sharedStages> (control, left, right, numSamples, s1, s2);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 #define TESSARA_HAS_AVX2_PATH 1
 
-template <bool constantControl, Levels levels>
+template <bool constantControl, Levels levels, bool sharedStages>
 [[gnu::target ("avx2"), gnu::flatten]] void filterWithAvx2 (const SampleControl* control,
                                                             float* left,
                                                             float* right,
@@ -217,11 +227,11 @@ template <bool constantControl, Levels levels>
                                                             float (&s1)[2][8],
                                                             float (&s2)[2][8]) noexcept
 {
-    filterLanes<Floats8, 1, constantControl, levels> (control, left, right, numSamples, s1, s2);
+    filterLanes<Floats8, 1, constantControl, levels, sharedStages> (control, left, right, numSamples, s1, s2);
 }
 #endif
 
-template <bool constantControl>
+template <bool constantControl, bool sharedStages = false>
 Filter chooseFilter (FormantBankKernel::InstructionSet set, Levels levels) noexcept
 {
 #if TESSARA_HAS_AVX2_PATH
@@ -230,11 +240,11 @@ Filter chooseFilter (FormantBankKernel::InstructionSet set, Levels levels) noexc
         switch (levels)
         {
             case Levels::any:
-                return filterWithAvx2<constantControl, Levels::any>;
+                return filterWithAvx2<constantControl, Levels::any, sharedStages>;
             case Levels::allOn:
-                return filterWithAvx2<constantControl, Levels::allOn>;
+                return filterWithAvx2<constantControl, Levels::allOn, sharedStages>;
             case Levels::allUnity:
-                return filterWithAvx2<constantControl, Levels::allUnity>;
+                return filterWithAvx2<constantControl, Levels::allUnity, sharedStages>;
         }
     }
 #else
@@ -244,26 +254,30 @@ Filter chooseFilter (FormantBankKernel::InstructionSet set, Levels levels) noexc
     switch (levels)
     {
         case Levels::allOn:
-            return filterWithSse<constantControl, Levels::allOn>;
+            return filterWithSse<constantControl, Levels::allOn, sharedStages>;
         case Levels::allUnity:
-            return filterWithSse<constantControl, Levels::allUnity>;
+            return filterWithSse<constantControl, Levels::allUnity, sharedStages>;
         case Levels::any:
             break;
     }
 
-    return filterWithSse<constantControl, Levels::any>;
+    return filterWithSse<constantControl, Levels::any, sharedStages>;
 }
 
-/** What the levels of a run's records allow. */
-Levels levelsOf (const SampleControl* records, int numRecords) noexcept
+/** What the levels of a run's records allow (of stage 0's alone, where its records stand
+    for both stages). */
+Levels levelsOf (const SampleControl* records, int numRecords, bool sharedStages = false) noexcept
 {
     const simd::Floats zero {}, one { 1.0f, 1.0f, 1.0f, 1.0f };
     auto on = ~simd::Ints {}, unity = ~simd::Ints {};
+    const auto numStages = sharedStages ? 1 : FormantBankKernel::numStages;
 
     for (int i = 0; i < numRecords; ++i)
     {
-        for (const auto& stage : records[i])
+        for (int s = 0; s < numStages; ++s)
         {
+            const auto& stage = records[i][(size_t) s];
+
             for (int lane = 0; lane < StageControl::numLanes; lane += 4)
             {
                 const auto level = simd::load (stage.level + lane);
@@ -315,11 +329,17 @@ void FormantBankKernel::storeStates (Filters& filters) const noexcept
     }
 }
 
-void FormantBankKernel::processChunk (float* left, float* right, int numSamples, bool allLevelsOne) noexcept
+void FormantBankKernel::processChunk (float* left,
+                                      float* right,
+                                      int numSamples,
+                                      bool allLevelsOne,
+                                      bool sharedStages) noexcept
 {
     const auto n = std::min (numSamples, chunkSize);
-    const auto levels = allLevelsOne ? Levels::allUnity : levelsOf (chunk.data(), n);
-    chooseFilter<false> (instructionSet, levels) (chunk.data(), left, right, n, s1, s2);
+    const auto levels = allLevelsOne ? Levels::allUnity : levelsOf (chunk.data(), n, sharedStages);
+    const auto filter = sharedStages ? chooseFilter<false, true> (instructionSet, levels)
+                                     : chooseFilter<false> (instructionSet, levels);
+    filter (chunk.data(), left, right, n, s1, s2);
 }
 
 void FormantBankKernel::processConstant (const SampleControl& control,

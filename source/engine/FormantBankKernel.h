@@ -83,8 +83,13 @@ public:
     SampleControl& getChunkControl (int i) noexcept { return chunk[(size_t) i]; }
 
     /** Filters numSamples (up to chunkSize) in place, sample i with record i of the chunk;
-        allLevelsOne tells that every record's levels are 1 (else the records show it). */
-    void processChunk (float* left, float* right, int numSamples, bool allLevelsOne = false) noexcept;
+        allLevelsOne tells that every record's levels are 1 (else the records show it), and
+        sharedStages that stage 0's record of each sample stands for both stages. */
+    void processChunk (float* left,
+                       float* right,
+                       int numSamples,
+                       bool allLevelsOne = false,
+                       bool sharedStages = false) noexcept;
 
     /** Filters any number of samples in place, all with the same record. */
     void processConstant (const SampleControl& control, float* left, float* right, int numSamples) noexcept;

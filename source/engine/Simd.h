@@ -71,6 +71,19 @@ inline Ints select (Ints mask, Ints whenSet, Ints otherwise) noexcept
     return mask ? whenSet : otherwise;
 }
 
+/** The square root of each lane, correctly rounded as std::sqrt is. */
+inline Floats sqrt (Floats v) noexcept
+{
+#if defined(__SSE__)
+    return __builtin_ia32_sqrtps (v);
+#else
+    for (int lane = 0; lane < 4; ++lane)
+        v[lane] = __builtin_sqrtf (v[lane]);
+
+    return v;
+#endif
+}
+
 inline bool all (Ints mask) noexcept
 {
 #if defined(__SSE__)

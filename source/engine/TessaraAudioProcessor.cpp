@@ -897,6 +897,24 @@ void takeInput (float* samples, float* dry, float pad, int numSamples) noexcept
     }
 }
 
+/** The filters' resonance for each of a run of Emphasis values, four at a time: the square
+    root of the value limited to 0 .. 1, times 0.85, limited to 0 .. 1. */
+void resonancesForEmphasis (const float* emphases, float* resonances, int numValues) noexcept
+{
+    using simd::Floats;
+
+    const Floats zero {}, one = zero + 1.0f;
+    const auto limited = [&] (Floats v) { return simd::select (v < zero, zero, simd::select (one < v, one, v)); };
+
+    for (int i = 0; i < numValues; i += 4)
+    {
+        const auto n = (size_t) std::min (4, numValues - i);
+        Floats v {};
+        std::memcpy (&v, emphases + i, n * sizeof (float));
+        const auto r = limited (simd::sqrt (limited (v)) * 0.85f);
+        std::memcpy (resonances + i, &r, n * sizeof (float));
+    }
+}
 } // namespace
 
 float TessaraAudioProcessor::softClip (float sample) noexcept
@@ -961,7 +979,8 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
     // any more, the rest of the sub-block is filtered in one run.
     FormantBankControl::SampleInput inputs[FormantBankKernel::chunkSize];
     float drifts[FormantBankKernel::chunkSize], emphases[FormantBankKernel::chunkSize],
-        vowelPositions[FormantBankKernel::chunkSize];
+        vowelPositions[FormantBankKernel::chunkSize], resonances[FormantBankKernel::chunkSize];
+    int vowels[FormantBankKernel::chunkSize];
     auto start = 0;
 
     while (start < numSamples && (anyLfoRuns || (vowelStopped && start == 0) || ! isFormantBankAtRest()))
@@ -970,14 +989,26 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
 
         // The LFOs a chunk at a time (they depend on nothing else), then each sample's
         // changes to the formant control.
-        if (driftRuns)
+        if (driftRuns && emphasisRuns)
+            WavetableLfo::tick (driftLfo, driftShapeId, drifts, emphasisLfo, emphasisShapeId, emphases, chunkLength);
+        else if (driftRuns)
             driftLfo.tick (driftShapeId, drifts, chunkLength);
-
-        if (emphasisRuns)
+        else if (emphasisRuns)
             emphasisLfo.tick (emphasisShapeId, emphases, chunkLength);
 
+        if (emphasisRuns)
+            resonancesForEmphasis (emphases, resonances, chunkLength);
+
         if (vowelRuns)
+        {
             vowelLfo.tick (vowelLfoMode, vowelPositions, chunkLength);
+
+            // The vowel of each position (the count changes only between sub-blocks).
+            const auto last = getVowelCount() - 1;
+
+            for (int k = 0; k < chunkLength; ++k)
+                vowels[k] = juce::jlimit (0, last, static_cast<int> (vowelPositions[k] * static_cast<float> (last)));
+        }
 
         // On/off ramps at rest give their targets.
         const auto levelsAtRest = std::none_of (formantOnRamps.begin(),
@@ -987,6 +1018,7 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
                                                 formantOnRamps[1].getTargetValue(),
                                                 formantOnRamps[2].getTargetValue() };
         const auto restingLevels = FormantBankControl::formantLanes (targetLevels);
+        auto setsTargets = false;
 
         for (int k = 0; k < chunkLength; ++k)
         {
@@ -1001,16 +1033,14 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
             if (emphasisRuns)
             {
                 emphasis = emphases[k];
-                input.resonance = resonanceForEmphasis (emphasis);
+                input.resonance = resonances[k];
             }
 
             auto vowelChanged = false;
 
             if (vowelRuns)
             {
-                const auto count = getVowelCount();
-                const auto vowel =
-                    juce::jlimit (0, count - 1, static_cast<int> (vowelPositions[k] * static_cast<float> (count - 1)));
+                const auto vowel = vowels[k];
 
                 if (vowel != currentVowel)
                 {
@@ -1050,6 +1080,8 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
                     displayedVowel.store (currentVowel, std::memory_order_relaxed);
             }
 
+            setsTargets |= input.setsFrequencyTargets || input.setsResonance;
+
             if (levelsAtRest)
             {
                 input.levels[0] = input.levels[1] = restingLevels;
@@ -1066,11 +1098,22 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
             }
         }
 
-        formantControl.advanceChunk (inputs, &formantKernel.getChunkControl (0), chunkLength);
-        const auto allLevelsOne =
-            levelsAtRest
-            && std::all_of (std::begin (targetLevels), std::end (targetLevels), [] (float l) { return l == 1.0f; });
-        formantKernel.processChunk (left + start, right + start, chunkLength, allLevelsOne);
+        if (levelsAtRest && ! setsTargets && isFormantBankAtRest())
+        {
+            // Nothing moves in this chunk (as between the vowel sequencer's steps): each
+            // sample's record would be the one at rest.
+            formantKernel.processConstant (getRestingFormantControl(), left + start, right + start, chunkLength);
+        }
+        else
+        {
+            const auto sharedStages =
+                formantControl.advanceChunk (inputs, &formantKernel.getChunkControl (0), chunkLength);
+            const auto allLevelsOne =
+                levelsAtRest
+                && std::all_of (std::begin (targetLevels), std::end (targetLevels), [] (float l) { return l == 1.0f; });
+            formantKernel.processChunk (left + start, right + start, chunkLength, allLevelsOne, sharedStages);
+        }
+
         start += chunkLength;
     }
 
@@ -1316,7 +1359,9 @@ void TessaraAudioProcessor::getFormantFrequencyTargets (float drift, float (&hz)
 
 float TessaraAudioProcessor::resonanceForEmphasis (float value) noexcept
 {
-    return juce::jlimit (0.0f, 1.0f, std::sqrt (juce::jlimit (0.0f, 1.0f, value)) * 0.85f);
+    float resonance;
+    resonancesForEmphasis (&value, &resonance, 1);
+    return resonance;
 }
 
 void TessaraAudioProcessor::setEmphasis (float value)

@@ -175,6 +175,14 @@ public:
     /** Forces both formant caches to recompute, after the formant table has changed. */
     void invalidateFormantCaches() noexcept;
 
+    /** Picks the vector instructions of the formant filters and their control, when the
+        processor supports them (the widest by default; every set gives the same output). */
+    void setInstructionSet (simd::InstructionSet set) noexcept
+    {
+        formantControl.setInstructionSet (set);
+        formantKernel.setInstructionSet (set);
+    }
+
     // Copies of the engine's state for tests and displays (index formant x 2 + stage).
     BandFilter getBandFilter (int index) const noexcept { return getFormantObjects().filters[(size_t) index]; }
     LinearSmoother getFormantFrequencyRamp (int index) const noexcept

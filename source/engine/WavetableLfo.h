@@ -53,6 +53,16 @@ public:
     /** The next values of a run of samples, as tick gives them one by one. */
     void tick (int32_t shape, float* outputs, int numSamples) noexcept;
 
+    /** The next values of a run of samples of two LFOs, as each one's tick gives them; the
+        two recursions run side by side, so that neither waits on the other. */
+    static void tick (WavetableLfo& a,
+                      int32_t shapeA,
+                      float* outputsA,
+                      WavetableLfo& b,
+                      int32_t shapeB,
+                      float* outputsB,
+                      int numSamples) noexcept;
+
     float getRate() const noexcept { return rate; }
     double getIncrement() const noexcept { return increment; }
     double getPosition() const noexcept { return position; }
@@ -80,8 +90,27 @@ private:
     /** One tick on the running state. */
     float step (Running& running, int32_t shape) noexcept;
 
+    /** What a run of ticks of a shape that reads one table reads: the table, the shape's
+        sign and value at rest, and, while the amount stands still (it then stays so for
+        the run), the amount and the part of the output that the value at rest gives. */
+    struct TableRead
+    {
+        const std::array<float, tableSize + 1>& table;
+        float sign, rest;
+        bool amountAtRest;
+        float amount, restPart;
+    };
+
+    TableRead getTableRead (int32_t shape) const noexcept;
+
+    /** step for a shape that reads one table. */
+    float stepTable (Running& running, int32_t shape, const TableRead& read) noexcept;
+
     /** The end of a tick: the table's value smoothed, and the amount that makes the output. */
     float smooth (Running& running, float raw, float rest) const noexcept;
+
+    /** The table's value through the one-pole filter, scaled to 0 .. 1. */
+    float smoothedValue (Running& running, float raw) const noexcept;
 
     // The steps of tick: the read position's wrap at the start of a cycle, and the table and
     // sign of a shape.
@@ -175,10 +204,15 @@ inline float WavetableLfo::step (Running& running, int32_t shape) noexcept
     return smooth (running, raw, rest);
 }
 
-inline float WavetableLfo::smooth (Running& running, float raw, float rest) const noexcept
+inline float WavetableLfo::smoothedValue (Running& running, float raw) const noexcept
 {
     running.smoothed = outputGain * static_cast<double> (raw) + pole * running.smoothed;
-    const auto u = (static_cast<float> (running.smoothed) + 1.0f) * 0.5f;
+    return (static_cast<float> (running.smoothed) + 1.0f) * 0.5f;
+}
+
+inline float WavetableLfo::smooth (Running& running, float raw, float rest) const noexcept
+{
+    const auto u = smoothedValue (running, raw);
     const auto a = running.amount.getNextValue();
     running.output = (rest + 1.0f) * 0.5f * (1.0f - running.amount.getCurrentValue()) + u * a;
     return running.output;
@@ -192,6 +226,42 @@ inline float WavetableLfo::tick (int32_t shape) noexcept
     return value;
 }
 
+inline WavetableLfo::TableRead WavetableLfo::getTableRead (int32_t shape) const noexcept
+{
+    const auto& t = tableFor (shape);
+    const auto sign = signFor (shape);
+    const auto rest = sign * t[(size_t) phaseOffset];
+
+    // A ramp at rest gives its target, as its current value too.
+    const auto a = amount.getTargetValue();
+    return { t, sign, rest, ! amount.isMoving(), a, (rest + 1.0f) * 0.5f * (1.0f - a) };
+}
+
+inline float WavetableLfo::stepTable (Running& running, int32_t shape, const TableRead& read) noexcept
+{
+    if (! (running.position < static_cast<double> (tableSize)))
+    {
+        position = running.position;
+        wrapAround (shape);
+        running.position = position;
+    }
+
+    const auto i = static_cast<int> (running.position);
+    const auto f = static_cast<float> (running.position - i);
+    running.position += increment;
+    const auto& t = read.table;
+    const auto raw = read.sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]);
+
+    if (read.amountAtRest)
+    {
+        // smooth, with the amount's part worked out once for the run.
+        running.output = read.restPart + smoothedValue (running, raw) * read.amount;
+        return running.output;
+    }
+
+    return smooth (running, raw, read.rest);
+}
+
 inline void WavetableLfo::tick (int32_t shape, float* outputs, int numSamples) noexcept
 {
     auto running = getRunning();
@@ -199,24 +269,10 @@ inline void WavetableLfo::tick (int32_t shape, float* outputs, int numSamples) n
     if (readsOneTable (shape))
     {
         // step, with the table, sign and rest value of the shape read once for the run.
-        const auto& t = tableFor (shape);
-        const auto sign = signFor (shape);
-        const auto rest = sign * t[(size_t) phaseOffset];
+        const auto read = getTableRead (shape);
 
         for (int k = 0; k < numSamples; ++k)
-        {
-            if (! (running.position < static_cast<double> (tableSize)))
-            {
-                position = running.position;
-                wrapAround (shape);
-                running.position = position;
-            }
-
-            const auto i = static_cast<int> (running.position);
-            const auto f = static_cast<float> (running.position - i);
-            running.position += increment;
-            outputs[k] = smooth (running, sign * ((1.0f - f) * t[(size_t) i] + f * t[(size_t) i + 1]), rest);
-        }
+            outputs[k] = stepTable (running, shape, read);
     }
     else
     {
@@ -225,4 +281,32 @@ inline void WavetableLfo::tick (int32_t shape, float* outputs, int numSamples) n
     }
 
     setRunning (running);
+}
+
+inline void WavetableLfo::tick (WavetableLfo& a,
+                                int32_t shapeA,
+                                float* outputsA,
+                                WavetableLfo& b,
+                                int32_t shapeB,
+                                float* outputsB,
+                                int numSamples) noexcept
+{
+    if (! (readsOneTable (shapeA) && readsOneTable (shapeB)))
+    {
+        a.tick (shapeA, outputsA, numSamples);
+        b.tick (shapeB, outputsB, numSamples);
+        return;
+    }
+
+    auto runningA = a.getRunning(), runningB = b.getRunning();
+    const auto readA = a.getTableRead (shapeA), readB = b.getTableRead (shapeB);
+
+    for (int k = 0; k < numSamples; ++k)
+    {
+        outputsA[k] = a.stepTable (runningA, shapeA, readA);
+        outputsB[k] = b.stepTable (runningB, shapeB, readB);
+    }
+
+    a.setRunning (runningA);
+    b.setRunning (runningB);
 }

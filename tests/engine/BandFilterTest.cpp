@@ -235,10 +235,13 @@ TEST (FormantBankKernel, EqualsFilteringEachFilterInTurn)
 
     // Level patterns of the three formants: each instruction set has its own path for all
     // formants at level 1, all on at other levels, and some off (level 0 or below).
+    // With sharedStages the two stages' filters have the same coefficients and gains, and
+    // the chunks hand the kernel stage 0's records alone (stage 1's hold NaN).
     struct Case
     {
         const char* what;
         float levels[3];
+        bool sharedStages = false;
     };
 
     const Case cases[] = {
@@ -247,6 +250,9 @@ TEST (FormantBankKernel, EqualsFilteringEachFilterInTurn)
         { "F1 off", { 0.0f, 1.0f, 1.0f } },
         { "F2 off", { 1.0f, 0.0f, 0.75f } },
         { "F3 below 0", { 1.0f, 1.0f, -1.0f } },
+        { "stages sharing records, all on at level 1", { 1.0f, 1.0f, 1.0f }, true },
+        { "stages sharing records, some fading", { 0.5f, 1.0f, 0.25f }, true },
+        { "stages sharing records, F2 off", { 1.0f, 0.0f, 0.75f }, true },
     };
 
     // The first 700 samples with one record for all; then chunks of per-sample records in
@@ -273,6 +279,9 @@ TEST (FormantBankKernel, EqualsFilteringEachFilterInTurn)
             // Six filters with different frequencies and resonances.
             FormantBankKernel::Filters scalar, vectorised;
 
+            // The filter whose settings filter i takes.
+            const auto settingsOf = [&] (int i) { return c.sharedStages ? i - i % 2 : i; };
+
             for (int i = 0; i < 6; ++i)
             {
                 for (auto* f : { &scalar[(size_t) i], &vectorised[(size_t) i] })
@@ -280,12 +289,12 @@ TEST (FormantBankKernel, EqualsFilteringEachFilterInTurn)
                     f->setMode (BandFilter::bandPass);
                     f->setSampleRate (48000.0);
                     f->reset();
-                    f->setResonance (0.1f * static_cast<float> (i + 2));
+                    f->setResonance (0.1f * static_cast<float> (settingsOf (i) + 2));
 
                     for (int k = 0; k < 480; ++k)
                         f->advanceRamps();
 
-                    f->setFrequency (hz[i]);
+                    f->setFrequency (hz[settingsOf (i)]);
                 }
             }
 
@@ -301,7 +310,7 @@ TEST (FormantBankKernel, EqualsFilteringEachFilterInTurn)
                 for (int i = 0; i < 6; ++i)
                     control[(size_t) (i % 2)].set (i / 2,
                                                    vectorised[(size_t) i].getG(),
-                                                   gains[i],
+                                                   gains[settingsOf (i)],
                                                    vectorised[(size_t) i].getDamping(),
                                                    levelAt (c, n, i / 2));
 
@@ -329,7 +338,7 @@ TEST (FormantBankKernel, EqualsFilteringEachFilterInTurn)
                             continue;
 
                         auto& f = scalar[(size_t) (formant * 2 + stage)];
-                        const auto g = gains[formant * 2 + stage];
+                        const auto g = gains[settingsOf (formant * 2 + stage)];
                         sumLeft += f.processSample (expectedLeft[n], 0) * g * level;
                         sumRight += f.processSample (expectedRight[n], 1) * g * level;
                     }
@@ -346,9 +355,16 @@ TEST (FormantBankKernel, EqualsFilteringEachFilterInTurn)
                 const auto count = std::min (FormantBankKernel::chunkSize, numSamples - start);
 
                 for (int k = 0; k < count; ++k)
-                    kernel.getChunkControl (k) = recordFor (start + k);
+                {
+                    auto& record = kernel.getChunkControl (k);
+                    record = recordFor (start + k);
 
-                kernel.processChunk (left + start, right + start, count);
+                    if (c.sharedStages)
+                        for (int formant = 0; formant < 3; ++formant)
+                            record[1].set (formant, NAN, NAN, NAN, NAN);
+                }
+
+                kernel.processChunk (left + start, right + start, count, false, c.sharedStages);
             }
 
             kernel.storeStates (vectorised);

@@ -196,16 +196,23 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
             FormantBankControl::SampleInput inputs[FormantBankControl::chunkSize];
             FormantBankKernel::SampleControl expected[FormantBankControl::chunkSize],
                 actual[FormantBankControl::chunkSize];
-            int runLength = 1, numInRun = 0;
+            int runLength = 1, numInRun = 0, sharedRuns = 0, separateRuns = 0;
 
             const auto finishRun = [&] (const juce::String& context)
             {
-                control.advanceChunk (inputs, actual, numInRun);
+                // Records shared by the stages are stage 0's alone.
+                const auto shared = control.advanceChunk (inputs, actual, numInRun);
+                (shared ? sharedRuns : separateRuns)++;
 
                 for (int k = 0; k < numInRun; ++k)
-                    expectSameRecords (expected[k],
-                                       actual[k],
-                                       context + ", sample " + juce::String (k) + " of the run");
+                {
+                    auto records = actual[k];
+
+                    if (shared)
+                        records[1] = records[0];
+
+                    expectSameRecords (expected[k], records, context + ", sample " + juce::String (k) + " of the run");
+                }
 
                 ASSERT_EQ (control.getBusyFormants(), scalar.getBusyFormants()) << context;
                 numInRun = 0;
@@ -344,6 +351,12 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
                     }
                 }
             }
+
+            // Both kinds of runs were checked (the stages apart from the start share none).
+            if (! c.stagesApart)
+                EXPECT_GT (sharedRuns, 0) << c.what;
+
+            EXPECT_GT (separateRuns, 0) << c.what;
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iostream>
 
 namespace
 {
@@ -281,11 +282,33 @@ struct ScalarSignalChain
 };
 
 /** Runs a processor and the reference side by side over blocks of random lengths,
-    with changes made between blocks. */
+    with changes made between blocks, with each of the engine's instruction sets. */
+void expectTheSameAsTheReference (std::initializer_list<std::pair<int, float>> settings,
+                                  const std::function<void (ScalarSignalChain&, int block)>& change,
+                                  simd::InstructionSet set);
+
 void expectTheSameAsTheReference (std::initializer_list<std::pair<int, float>> settings,
                                   const std::function<void (ScalarSignalChain&, int block)>& change)
 {
+    for (const auto set : { simd::InstructionSet::sse, simd::InstructionSet::avx2 })
+    {
+        if (! simd::isSupported (set))
+        {
+            std::cout << "[          ] AVX2 not supported here: only the four-float path is checked\n";
+            continue;
+        }
+
+        SCOPED_TRACE (set == simd::InstructionSet::avx2 ? "AVX2" : "SSE");
+        expectTheSameAsTheReference (settings, change, set);
+    }
+}
+
+void expectTheSameAsTheReference (std::initializer_list<std::pair<int, float>> settings,
+                                  const std::function<void (ScalarSignalChain&, int block)>& change,
+                                  simd::InstructionSet set)
+{
     TessaraAudioProcessor processor;
+    processor.setInstructionSet (set);
 
     for (const auto& [index, v] : settings)
         processor.getParameterAt (index).setValue (v);
@@ -383,6 +406,22 @@ TEST (SignalChain, WithGlidesFadesAndRests)
             if (block % 4 == 1 && block / 4 < (int) std::size (changes))
                 chain.set (changes[block / 4].first, changes[block / 4].second);
         });
+}
+
+TEST (SignalChain, WithTheVowelSequencerAlone)
+{
+    // Between the sequencer's steps nothing moves, and chunks are filtered at rest.
+    expectTheSameAsTheReference (
+        {
+            { P::vowelAmount, 1.0f },
+            { P::vowelLfoWave, 0.4f },
+            { P::vowelLfoRate, 0.8f },
+            { P::vowelLfoAmount, 1.0f },
+            { P::vowelLfoPower, 1.0f },
+            { P::smooth, 0.05f },
+            { P::mix, 1.0f },
+        },
+        [] (ScalarSignalChain&, int) {});
 }
 
 TEST (SignalChain, WithLfosSwitchedOffAndOn)

@@ -182,3 +182,50 @@ TEST (WavetableLfo, RandomShapeHoldsTwoLevelsPerCycle)
 
     EXPECT_TRUE (differs) << "generators with different seeds gave the same sequence";
 }
+
+TEST (WavetableLfo, RunsOfTicksGiveWhatSingleTicksGive)
+{
+    // One LFO's run, and two LFOs' runs side by side, against tick one sample at a time:
+    // shapes that read a table, the random shape, and runs across the wrap of the cycle.
+    const std::pair<int, int> shapes[] = { { WavetableLfo::sine, WavetableLfo::triangle },
+                                           { WavetableLfo::fallingRamp, WavetableLfo::invertedTriangle },
+                                           { WavetableLfo::squareAlt, WavetableLfo::random },
+                                           { WavetableLfo::random, WavetableLfo::risingRamp } };
+
+    for (const auto& [shapeA, shapeB] : shapes)
+    {
+        WavetableLfo a (1), b (2);
+
+        for (auto* lfo : { &a, &b })
+        {
+            lfo->setSampleRate (8000.0);
+            lfo->setPhase (0.3f);
+        }
+
+        a.setRate (37.0f);
+        b.setRate (11.0f);
+        a.setAmount (0.7f);
+        auto singleA = a, singleB = b, runA = a;
+
+        for (int run = 0; run < 60; ++run)
+        {
+            const auto length = 1 + (run * 7) % 32;
+            float pairedA[32], pairedB[32], alone[32];
+
+            if (run == 20)
+                for (auto* lfo : { &a, &b, &singleA, &singleB, &runA })
+                    lfo->setAmount (0.2f);
+
+            WavetableLfo::tick (a, shapeA, pairedA, b, shapeB, pairedB, length);
+            runA.tick (shapeA, alone, length);
+
+            for (int k = 0; k < length; ++k)
+            {
+                const auto expectedA = singleA.tick (shapeA), expectedB = singleB.tick (shapeB);
+                ASSERT_EQ (pairedA[k], expectedA) << shapeA << " with " << shapeB << ", run " << run;
+                ASSERT_EQ (pairedB[k], expectedB) << shapeB << " with " << shapeA << ", run " << run;
+                ASSERT_EQ (alone[k], expectedA) << shapeA << ", run " << run;
+            }
+        }
+    }
+}
