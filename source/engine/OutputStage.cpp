@@ -1,7 +1,5 @@
 #include "engine/OutputStage.h"
 
-#include "engine/SoftClip.h"
-
 namespace
 {
 // The samples of the ramps worked out at a time.
@@ -12,28 +10,6 @@ void OutputStage::prepare (double sampleRate) noexcept
 {
     for (auto* smoother : { &gainSmoother, &mixSmoother, &widthSmoother })
         smoother->reset (sampleRate, 0.01);
-}
-
-void OutputStage::process (juce::AudioBuffer<float>& wet,
-                           juce::AudioBuffer<float>& dry,
-                           int numSamples,
-                           bool clips,
-                           simd::InstructionSet instructionSet,
-                           CorvelProcessor::BypassCrossfade& crossfade) noexcept
-{
-    auto* const left = wet.getWritePointer (0);
-    auto* const right = wet.getWritePointer (1);
-
-    applyGainAndMix (left, right, dry.getReadPointer (0), dry.getReadPointer (1), numSamples);
-    applyStereoWidth (left, right, numSamples);
-
-    if (clips)
-    {
-        SoftClip::applyToSamples (left, numSamples, instructionSet);
-        SoftClip::applyToSamples (right, numSamples, instructionSet);
-    }
-
-    applyBypassCrossfade (wet, dry, numSamples, crossfade);
 }
 
 void OutputStage::applyGainAndMix (float* left,

@@ -3,6 +3,7 @@
 #include "engine/CorvelProcessor.h"
 #include "engine/LinearSmoother.h"
 #include "engine/Simd.h"
+#include "engine/SoftClip.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -28,7 +29,22 @@ public:
                   int numSamples,
                   bool clips,
                   simd::InstructionSet instructionSet,
-                  CorvelProcessor::BypassCrossfade& crossfade) noexcept;
+                  CorvelProcessor::BypassCrossfade& crossfade) noexcept
+    {
+        auto* const left = wet.getWritePointer (0);
+        auto* const right = wet.getWritePointer (1);
+
+        applyGainAndMix (left, right, dry.getReadPointer (0), dry.getReadPointer (1), numSamples);
+        applyStereoWidth (left, right, numSamples);
+
+        if (clips)
+        {
+            SoftClip::applyToSamples (left, numSamples, instructionSet);
+            SoftClip::applyToSamples (right, numSamples, instructionSet);
+        }
+
+        applyBypassCrossfade (wet, dry, numSamples, crossfade);
+    }
 
 private:
     void

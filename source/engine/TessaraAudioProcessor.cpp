@@ -467,19 +467,18 @@ float TessaraAudioProcessor::getSyncedCycles (ParameterIndex::LfoColumn column) 
     return SyncRates::getSyncCyclesPerBar (storedRateValues[(size_t) column], legacy);
 }
 
-TempoSync::Columns TessaraAudioProcessor::getSyncColumns() const noexcept
+inline TempoSync::Columns TessaraAudioProcessor::getSyncColumns() const noexcept
 {
     using ParameterIndex::LfoColumn;
+
     TempoSync::Columns columns;
+    columns.synced = { isColumnSynced (LfoColumn::drift),
+                       isColumnSynced (LfoColumn::emphasis),
+                       isColumnSynced (LfoColumn::vowel) };
 
-    for (const auto column : { LfoColumn::drift, LfoColumn::emphasis, LfoColumn::vowel })
-    {
-        const auto c = static_cast<size_t> (column);
-        columns.synced[c] = isColumnSynced (column);
-
+    for (size_t c = 0; c < columns.synced.size(); ++c)
         if (columns.synced[c])
-            columns.cycles[c] = getSyncedCycles (column);
-    }
+            columns.cycles[c] = getSyncedCycles (static_cast<LfoColumn> (c));
 
     columns.vowelMode = vowelLfoMode;
     return columns;
