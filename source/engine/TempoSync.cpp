@@ -13,29 +13,6 @@ TempoSync::TempoSync (WavetableLfo& drift, WavetableLfo& emphasis, corvel::LfoVo
 {
 }
 
-void TempoSync::processBlock (juce::AudioPlayHead* playHead, double sampleRate, const Columns& columns)
-{
-    readHostPosition (playHead);
-
-    if (isHostPlaying())
-        planBarLineResync (sampleRate);
-
-    updateSyncedRates (columns);
-    applyPowerChanges (columns);
-    resyncToBarLine (columns);
-
-    if (isHostPlaying())
-    {
-        followHostPosition (columns);
-    }
-    else
-    {
-        firstPlay = true;
-        lastPosition = hostPosition.ppqPosition;
-        originBits = 0;
-    }
-}
-
 void TempoSync::resyncColumn (LfoColumn column) noexcept
 {
     resyncPending = true;
@@ -178,22 +155,6 @@ void TempoSync::updateSyncedRates (const Columns& columns) noexcept
     }
 
     syncSwitched = { false, false };
-}
-
-void TempoSync::applyPowerChanges (const Columns& columns) noexcept
-{
-    const auto bits = powerChangeBits;
-
-    if ((bits & P::columnBit (LfoColumn::drift)) != 0)
-        driftLfo.syncToPosition (0);
-
-    if ((bits & P::columnBit (LfoColumn::emphasis)) != 0)
-        emphasisLfo.syncToPosition (0);
-
-    if ((bits & P::columnBit (LfoColumn::vowel)) != 0)
-        vowelLfo.reset (0, columns.vowelMode);
-
-    powerChangeBits = 0;
 }
 
 void TempoSync::resyncToBarLine (const Columns& columns) noexcept

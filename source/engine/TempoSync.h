@@ -43,7 +43,28 @@ public:
     TempoSync (WavetableLfo& driftLfo, WavetableLfo& emphasisLfo, corvel::LfoVowel& vowelLfo) noexcept;
 
     /** Everything above for one block, before the block's audio. */
-    void processBlock (juce::AudioPlayHead* playHead, double sampleRate, const Columns& columns);
+    void processBlock (juce::AudioPlayHead* playHead, double sampleRate, const Columns& columns)
+    {
+        readHostPosition (playHead);
+
+        if (isHostPlaying())
+            planBarLineResync (sampleRate);
+
+        updateSyncedRates (columns);
+        applyPowerChanges (columns);
+        resyncToBarLine (columns);
+
+        if (isHostPlaying())
+        {
+            followHostPosition (columns);
+        }
+        else
+        {
+            firstPlay = true;
+            lastPosition = hostPosition.ppqPosition;
+            originBits = 0;
+        }
+    }
 
     /** The column's LFO restarts at the next bar line, when it is synced. */
     void resyncColumn (ParameterIndex::LfoColumn column) noexcept;
@@ -61,7 +82,24 @@ private:
     void readHostPosition (juce::AudioPlayHead* playHead);
     void planBarLineResync (double sampleRate) noexcept;
     void updateSyncedRates (const Columns& columns) noexcept;
-    void applyPowerChanges (const Columns& columns) noexcept;
+
+    void applyPowerChanges (const Columns& columns) noexcept
+    {
+        using ParameterIndex::LfoColumn;
+        const auto bits = powerChangeBits;
+
+        if ((bits & ParameterIndex::columnBit (LfoColumn::drift)) != 0)
+            driftLfo.syncToPosition (0);
+
+        if ((bits & ParameterIndex::columnBit (LfoColumn::emphasis)) != 0)
+            emphasisLfo.syncToPosition (0);
+
+        if ((bits & ParameterIndex::columnBit (LfoColumn::vowel)) != 0)
+            vowelLfo.reset (0, columns.vowelMode);
+
+        powerChangeBits = 0;
+    }
+
     void resyncToBarLine (const Columns& columns) noexcept;
     void followHostPosition (const Columns& columns) noexcept;
 
