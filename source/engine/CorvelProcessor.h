@@ -16,11 +16,22 @@ public:
     CorvelProcessor();
     ~CorvelProcessor() override;
 
+    /** The bypass crossfade: a wet and a dry ramp into bypass and out of it, the state the
+        crossfade moves towards, and whether it has finished into bypass (set by the audio
+        path, which then leaves the audio untouched). */
+    struct BypassCrossfade
+    {
+        GainRamp wetFadeIn { GainRamp::Direction::fadeIn }, dryFadeIn { GainRamp::Direction::fadeIn };
+        GainRamp wetFadeOut { GainRamp::Direction::fadeOut }, dryFadeOut { GainRamp::Direction::fadeOut };
+        bool bypassed = false;
+        bool fullyBypassed = false;
+    };
+
     /** Starts the crossfade into or out of bypass; a repeated request changes nothing. */
     virtual void setBypassed (bool shouldBypass);
 
     bool isBypassRequested() const noexcept { return bypassed; }
-    bool isFullyBypassed() const noexcept { return fullyBypassed; }
+    bool isFullyBypassed() const noexcept { return crossfade.fullyBypassed; }
 
     double getDesignScale() const noexcept { return designScale; }
     void setDesignScale (double newScale) noexcept { designScale = newScale; }
@@ -48,12 +59,25 @@ public:
 
 protected:
     void prepareCrossfade (double sampleRate, double milliseconds) noexcept;
+    BypassCrossfade& getBypassCrossfade() noexcept { return crossfade; }
 
+    /** The sample rate and block size prepareToPlay was given, made usable. */
+    void setCurrentFormat (double newSampleRate, int newBlockSize) noexcept;
+
+    juce::AudioBuffer<float>& getMonoBuffer() noexcept { return monoBuffer; }
+    juce::AudioBuffer<float>& getDryBuffer() noexcept { return dryBuffer; }
+
+    /** The current preset name and the save counter as they stand; the caller holds the callback lock. */
+    const juce::String& getStoredPresetName() const noexcept { return currentPresetName; }
+    void storeCurrentPresetName (const juce::String& newName) { currentPresetName = newName; }
+    void setSaveCounter (int count) noexcept { saveCounter = count; }
+
+    /** Counts a save (up to the largest int) and gives the new count. */
+    int countSave() noexcept;
+
+private:
     bool bypassed = false;
-    GainRamp wetFadeIn { GainRamp::Direction::fadeIn }, dryFadeIn { GainRamp::Direction::fadeIn };
-    GainRamp wetFadeOut { GainRamp::Direction::fadeOut }, dryFadeOut { GainRamp::Direction::fadeOut };
-    bool crossfadeBypassed = false;
-    bool fullyBypassed = false;
+    BypassCrossfade crossfade;
     juce::String currentPresetName;
     double designScale = 1.0;
     juce::StringArray parameterLocks;
@@ -67,6 +91,5 @@ protected:
     int saveCounter = 0;
     GlobalSettings settings;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvelProcessor)
 };

@@ -3,10 +3,8 @@
 #include "editor/TessaraProcessorEditor.h"
 #include "engine/ChoiceTables.h"
 #include "engine/ParameterCurves.h"
-#include "engine/PresetFile.h"
 #include "engine/Simd.h"
 #include "engine/SoftClip.h"
-#include "engine/StateXml.h"
 #include "engine/SyncRates.h"
 #include "services/NotificationTexts.h"
 #include "services/ProductInfo.h"
@@ -14,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <mutex>
 #include <random>
@@ -35,58 +32,6 @@ juce::int64 makeSeed()
 } // namespace
 
 //==============================================================================
-const juce::StringArray& TessaraAudioProcessor::getDefaultVowelNames()
-{
-    static const juce::StringArray names { "ah", "e", "ee", "u", "o", "i", "ae", "aw", "a", "er" };
-    return names;
-}
-
-const TessaraAudioProcessor::FormantTable& TessaraAudioProcessor::getBuiltInFormants() noexcept
-{
-    static const FormantTable table = []
-    {
-        FormantTable t { { // Male
-                           { { { 700, 1200, 2600 },
-                               { 530, 1500, 2500 },
-                               { 300, 1950, 2750 },
-                               { 400, 720, 2500 },
-                               { 350, 640, 2550 },
-                               { 375, 1810, 2500 },
-                               { 620, 1490, 2250 },
-                               { 610, 1000, 2600 },
-                               { 500, 1200, 2675 },
-                               { 400, 1150, 2500 } } },
-                           // Female
-                           { { { 700, 1300, 3250 },
-                               { 550, 1750, 3250 },
-                               { 400, 2250, 3300 },
-                               { 425, 900, 3375 },
-                               { 400, 800, 3250 },
-                               { 475, 2100, 3450 },
-                               { 600, 1650, 3000 },
-                               { 625, 1240, 3250 },
-                               { 550, 1300, 3250 },
-                               { 450, 1350, 3050 } } },
-                           // Child
-                           { { { 1030, 1370, 3170 },
-                               { 690, 2610, 3570 },
-                               { 370, 3200, 3730 },
-                               { 560, 1410, 3310 },
-                               { 430, 1170, 3260 },
-                               { 530, 2730, 3600 },
-                               { 1010, 2320, 3320 },
-                               { 680, 1060, 3180 },
-                               { 850, 1590, 3360 },
-                               { 560, 1820, 2160 } } } } };
-
-        t[3] = t[0]; // Custom starts as a copy of Male
-        return t;
-    }();
-
-    return table;
-}
-
-//==============================================================================
 TessaraAudioProcessor::TessaraAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput (ProductInfo::inputBusName, juce::AudioChannelSet::stereo(), true)
@@ -100,10 +45,7 @@ TessaraAudioProcessor::TessaraAudioProcessor()
         for (auto& ramp : *ramps)
             ramp.reset (44100.0, 0.01);
 
-    for (auto& names : vowelNames)
-        names = getDefaultVowelNames();
-
-    currentPresetName = ProductInfo::initPresetName;
+    storeCurrentPresetName (ProductInfo::initPresetName);
     setBypassed (false);
 
     applyGlobalSettings();
@@ -114,8 +56,6 @@ TessaraAudioProcessor::TessaraAudioProcessor()
         filter.setMode (BandFilter::bandPass);
 
     setFormantObjects (formantObjects);
-
-    formantTable = getBuiltInFormants();
 
     createParameters();
     loadInitialPreset();
@@ -129,14 +69,15 @@ void TessaraAudioProcessor::applyGlobalSettings()
 {
     namespace Keys = ProductInfo::Keys;
 
-    settings.loadMakerSettings();
-    swapMouseButtons = settings.getMakerBool (Keys::swapMouseButtons, false);
-    accelerateGui = settings.getMakerBool (Keys::accelerateGui, false);
+    auto& store = getGlobalSettings();
+    store.loadMakerSettings();
+    setSwapMouseButtons (store.getMakerBool (Keys::swapMouseButtons, false));
+    setAccelerateGui (store.getMakerBool (Keys::accelerateGui, false));
 
-    designScale = juce::jlimit (0.5, 2.0, settings.getProductDouble (Keys::windowSize, 1.0));
-    brightness = juce::jlimit (-0.5f, 0.5f, static_cast<float> (settings.getProductDouble (Keys::brightness, 0.0)));
-    contrast = juce::jlimit (-0.5f, 0.5f, static_cast<float> (settings.getProductDouble (Keys::contrast, 0.0)));
-    showDotTail = settings.getProductBool (Keys::showDotTail, true);
+    setDesignScale (juce::jlimit (0.5, 2.0, store.getProductDouble (Keys::windowSize, 1.0)));
+    brightness = juce::jlimit (-0.5f, 0.5f, static_cast<float> (store.getProductDouble (Keys::brightness, 0.0)));
+    contrast = juce::jlimit (-0.5f, 0.5f, static_cast<float> (store.getProductDouble (Keys::contrast, 0.0)));
+    showDotTail = store.getProductBool (Keys::showDotTail, true);
 }
 
 void TessaraAudioProcessor::createParameters()
@@ -222,22 +163,16 @@ juce::AudioProcessorParameter* TessaraAudioProcessor::getBypassParameter() const
 void TessaraAudioProcessor::setCurrentPresetName (const juce::String& newName)
 {
     const juce::ScopedLock sl (getCallbackLock());
-    currentPresetName = newName;
+    storeCurrentPresetName (newName);
 }
 
 juce::String TessaraAudioProcessor::getCurrentPresetName() const
 {
     const juce::ScopedLock sl (getCallbackLock());
-    return currentPresetName;
+    return getStoredPresetName();
 }
 
 //==============================================================================
-void TessaraAudioProcessor::resyncColumn (ParameterIndex::LfoColumn column) noexcept
-{
-    tempoSync.resyncPending = true;
-    tempoSync.resyncBits |= ParameterIndex::columnBit (column);
-}
-
 void TessaraAudioProcessor::applyRate (ParameterIndex::LfoColumn column, float value)
 {
     const auto c = static_cast<size_t> (column);
@@ -255,7 +190,7 @@ void TessaraAudioProcessor::applyRate (ParameterIndex::LfoColumn column, float v
             vowelLfo.setRate (hz);
     }
 
-    resyncColumn (column);
+    tempoSync.resyncColumn (column);
 }
 
 void TessaraAudioProcessor::applyVowelAmount (float v)
@@ -268,12 +203,10 @@ void TessaraAudioProcessor::applyVowelAmount (float v)
     if (count == getVowelCount() && count == vowelLfo.count && startStep == vowelLfo.offset)
         return;
 
-    vowelCount.store (count);
-
-    baseVowelIndex = juce::jlimit (0, count - 1, baseVowelIndex);
-    currentVowel = juce::jlimit (0, count - 1, currentVowel);
-    displayedVowel.store (currentVowel);
-    cachedTargetVoice = -1;
+    formantModel.setVowelCount (count);
+    formantModel.limitVowelsToCount();
+    displayedVowel.store (formantModel.getCurrentVowel());
+    formantModel.invalidateVowelFormants();
 
     // The span is set before the restart: the restart places the sequence within it.
     vowelLfo.count = count;
@@ -285,7 +218,7 @@ void TessaraAudioProcessor::applyVowelAmount (float v)
     auto& vowelParameter = getParameterAt (P::vowel);
     vowelParameter.setValue (vowelParameter.getValue());
 
-    resyncColumn (ParameterIndex::LfoColumn::vowel);
+    tempoSync.resyncColumn (ParameterIndex::LfoColumn::vowel);
 }
 
 void TessaraAudioProcessor::applyParameter (int index, float v)
@@ -301,12 +234,12 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
             break;
 
         case P::driftRange:
-            driftRangeHz = ParameterCurves::driftRangeHz (v);
+            formantModel.setDriftRange (ParameterCurves::driftRangeHz (v));
             updateFormantTargets (driftAmount);
             break;
 
         case P::driftPolarity:
-            driftPolarity = ChoiceTables::polarity.bandFor (v).engineValue;
+            formantModel.setDriftPolarity (ChoiceTables::polarity.bandFor (v).engineValue);
             updateFormantTargets (driftAmount);
             break;
 
@@ -346,7 +279,7 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
             {
                 vowelLfo.offset = startStep;
                 vowelLfo.reset (0, vowelLfoMode);
-                resyncColumn (LfoColumn::vowel);
+                tempoSync.resyncColumn (LfoColumn::vowel);
             }
             break;
         }
@@ -378,8 +311,7 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
             }
             else
             {
-                tempoSync.syncSwitched[(size_t) column] = true;
-                resyncColumn (column);
+                tempoSync.switchToSync (column);
             }
             break;
         }
@@ -389,17 +321,17 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
                 vowelLfo.setRate (
                     ParameterCurves::freeRate (storedRateValues[(size_t) LfoColumn::vowel], isExtendRate()));
             else
-                resyncColumn (LfoColumn::vowel);
+                tempoSync.resyncColumn (LfoColumn::vowel);
             break;
 
         case P::driftLfoPower:
-            tempoSync.powerChangeBits |= P::columnBit (LfoColumn::drift);
+            tempoSync.restartColumn (LfoColumn::drift);
             break;
         case P::emphasisLfoPower:
-            tempoSync.powerChangeBits |= P::columnBit (LfoColumn::emphasis);
+            tempoSync.restartColumn (LfoColumn::emphasis);
             break;
         case P::vowelLfoPower:
-            tempoSync.powerChangeBits |= P::columnBit (LfoColumn::vowel);
+            tempoSync.restartColumn (LfoColumn::vowel);
             break;
 
         case P::emphasis:
@@ -426,10 +358,11 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
         case P::vowel:
         {
             const auto count = getVowelCount();
-            baseVowelIndex = juce::jlimit (0, count - 1, ParameterCurves::vowelStepFor (v, count));
-            currentVowel = baseVowelIndex;
-            displayedVowel.store (currentVowel);
-            cachedTargetVoice = -1;
+            const auto slot = juce::jlimit (0, count - 1, ParameterCurves::vowelStepFor (v, count));
+            formantModel.setBaseVowelIndex (slot);
+            formantModel.setCurrentVowel (slot);
+            displayedVowel.store (slot);
+            formantModel.invalidateVowelFormants();
             updateFormantTargets (driftAmount);
             break;
         }
@@ -439,8 +372,8 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
             break;
 
         case P::genre:
-            voiceType = ChoiceTables::voice.bandFor (v).engineValue;
-            cachedTargetVoice = -1;
+            formantModel.setVoiceType (ChoiceTables::voice.bandFor (v).engineValue);
+            formantModel.invalidateVowelFormants();
             updateFormantTargets (driftAmount);
             break;
 
@@ -453,11 +386,11 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
         }
 
         case P::gain:
-            gainSmoother.setTargetValue (ParameterCurves::outputGain (v));
+            outputStage.setGain (ParameterCurves::outputGain (v));
             break;
 
         case P::mix:
-            mixSmoother.setTargetValue (v);
+            outputStage.setMix (v);
             break;
 
         case P::bypass:
@@ -465,12 +398,12 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
             break;
 
         case P::stereoWidth:
-            widthSmoother.setTargetValue (v);
+            outputStage.setWidth (v);
             break;
 
         case P::vowelSpread:
         case P::vowelSize:
-            cachedTargetVoice = -1;
+            formantModel.invalidateVowelFormants();
             updateFormantTargets (driftAmount);
             break;
 
@@ -512,22 +445,38 @@ float TessaraAudioProcessor::getSyncedCycles (ParameterIndex::LfoColumn column) 
     return SyncRates::getSyncCyclesPerBar (storedRateValues[(size_t) column], legacy);
 }
 
+inline TempoSync::Columns TessaraAudioProcessor::getSyncColumns() const noexcept
+{
+    using ParameterIndex::LfoColumn;
+
+    TempoSync::Columns columns;
+    columns.synced = { isColumnSynced (LfoColumn::drift),
+                       isColumnSynced (LfoColumn::emphasis),
+                       isColumnSynced (LfoColumn::vowel) };
+
+    for (size_t c = 0; c < columns.synced.size(); ++c)
+        if (columns.synced[c])
+            columns.cycles[c] = getSyncedCycles (static_cast<LfoColumn> (c));
+
+    columns.vowelMode = vowelLfoMode;
+    return columns;
+}
+
 void TessaraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    currentSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
-    currentBlockSize = maximumExpectedSamplesPerBlock >= 1 ? maximumExpectedSamplesPerBlock : 256;
+    setCurrentFormat (sampleRate, maximumExpectedSamplesPerBlock);
+    const auto rate = getCurrentSampleRate();
 
-    const auto bufferSize = juce::jmax (currentBlockSize, minDryBufferSamples);
-    monoBuffer.setSize (2, bufferSize);
-    dryBuffer.setSize (2, bufferSize);
+    const auto bufferSize = juce::jmax (getCurrentBlockSize(), minDryBufferSamples);
+    getMonoBuffer().setSize (2, bufferSize);
+    getDryBuffer().setSize (2, bufferSize);
 
     displayCounter = 0;
 
-    for (auto* smoother : { &gainSmoother, &mixSmoother, &widthSmoother })
-        smoother->reset (currentSampleRate, 0.01);
+    outputStage.prepare (rate);
 
     for (auto& ramp : formantOnRamps)
-        ramp.reset (currentSampleRate, 0.01);
+        ramp.reset (rate, 0.01);
 
     const auto glide =
         static_cast<double> (ParameterCurves::glideSeconds (getParameterValueOr (P::smooth, 0.5f), isExtendSmooth()));
@@ -539,18 +488,18 @@ void TessaraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
         for (int formant = 0; formant < numFormants; ++formant)
         {
             const auto i = (size_t) (formant * 2 + stage);
-            objects.frequencyRamps[i].reset (currentSampleRate, glide);
-            objects.gainRamps[i].reset (currentSampleRate, glide);
-            objects.filters[i].setSampleRate (currentSampleRate);
+            objects.frequencyRamps[i].reset (rate, glide);
+            objects.gainRamps[i].reset (rate, glide);
+            objects.filters[i].setSampleRate (rate);
             objects.filters[i].reset();
         }
     }
 
-    driftLfo.setSampleRate (currentSampleRate);
-    emphasisLfo.setSampleRate (currentSampleRate);
-    vowelLfo.setSampleRate (currentSampleRate);
+    driftLfo.setSampleRate (rate);
+    emphasisLfo.setSampleRate (rate);
+    vowelLfo.setSampleRate (rate);
 
-    prepareCrossfade (currentSampleRate, crossfadeMs);
+    prepareCrossfade (rate, crossfadeMs);
 
     for (size_t i = 0; i < objects.filters.size(); ++i)
     {
@@ -580,27 +529,10 @@ void TessaraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     for (auto ch = juce::jmin (ins, 2); ch < juce::jmin (outs, numChannels); ++ch)
         buffer.clear (ch, 0, numSamples);
 
-    readHostPosition();
+    tempoSync.processBlock (getPlayHead(), getCurrentSampleRate(), getSyncColumns());
 
-    if (isHostPlaying())
-        planBarLineResync();
-
-    updateSyncedRates();
-    applyPowerChanges();
-    resyncToBarLine();
-
-    if (isHostPlaying())
-    {
-        followHostPosition();
-    }
-    else
-    {
-        tempoSync.firstPlay = true;
-        tempoSync.lastPosition = hostPosition.ppqPosition;
-        tempoSync.originBits = 0;
-    }
-
-    const auto maxSubBlock = juce::jmin (monoBuffer.getNumSamples(), dryBuffer.getNumSamples());
+    auto& mono = getMonoBuffer();
+    const auto maxSubBlock = juce::jmin (mono.getNumSamples(), getDryBuffer().getNumSamples());
 
     if (maxSubBlock < 1)
     {
@@ -628,227 +560,13 @@ void TessaraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         else
         {
             for (int ch = 0; ch < 2; ++ch)
-                monoBuffer.copyFrom (ch, 0, buffer, 0, start, n);
+                mono.copyFrom (ch, 0, buffer, 0, start, n);
 
-            processSubBlock (monoBuffer, n);
+            processSubBlock (mono, n);
 
             for (int ch = 0; ch < outs; ++ch)
-                buffer.copyFrom (ch, start, monoBuffer, ch, 0, n);
+                buffer.copyFrom (ch, start, mono, ch, 0, n);
         }
-    }
-}
-
-void TessaraAudioProcessor::readHostPosition()
-{
-    hostPosition = HostPosition();
-
-    if (auto* hostPlayHead = getPlayHead())
-    {
-        if (const auto position = hostPlayHead->getPosition())
-        {
-            if (const auto bpm = position->getBpm())
-                hostPosition.tempo = *bpm;
-
-            if (const auto signature = position->getTimeSignature())
-            {
-                hostPosition.numerator = signature->numerator;
-                hostPosition.denominator = signature->denominator;
-            }
-
-            if (const auto ppq = position->getPpqPosition())
-            {
-                hostPosition.ppqPosition = *ppq;
-                hostPosition.hasPpqPosition = true;
-            }
-
-            if (const auto loop = position->getLoopPoints())
-            {
-                hostPosition.loopStart = loop->ppqStart;
-                hostPosition.loopEnd = loop->ppqEnd;
-            }
-
-            hostPosition.isPlaying = position->getIsPlaying();
-            hostPosition.isRecording = position->getIsRecording();
-            hostPosition.isLooping = position->getIsLooping();
-        }
-    }
-
-    if (! std::isfinite (hostPosition.tempo) || hostPosition.tempo <= 0.0)
-        hostPosition.tempo = 120.0;
-
-    if (! std::isfinite (hostPosition.ppqPosition))
-    {
-        hostPosition.ppqPosition = 0.0;
-        hostPosition.hasPpqPosition = false;
-    }
-
-    if (! std::isfinite (hostPosition.loopStart))
-        hostPosition.loopStart = 0.0;
-
-    if (hostPosition.numerator <= 0)
-        hostPosition.numerator = 4;
-
-    if (hostPosition.denominator <= 0)
-        hostPosition.denominator = 4;
-}
-
-void TessaraAudioProcessor::planBarLineResync() noexcept
-{
-    auto& sync = tempoSync;
-    const auto& host = hostPosition;
-
-    if (sync.firstPlay)
-    {
-        sync.resyncPending = true;
-        sync.resyncBits = 7;
-        sync.firstPlay = false;
-    }
-
-    if (! sync.resyncPending)
-        return;
-
-    if (sync.lastPosition < -4242.0)
-        sync.lastPosition = std::trunc (host.ppqPosition) - 1.0; // int (position) - 1, for any position
-
-    const auto position = host.ppqPosition;
-    const auto quartersPerBar = host.numerator * 4.0 / host.denominator;
-    const auto samplesPerQuarter = (60.0 / host.tempo) * currentSampleRate;
-    const auto barStart = std::floor (position / quartersPerBar) * quartersPerBar;
-    const auto nextBar = barStart + quartersPerBar;
-    double distance = 0.0;
-
-    if (! host.isLooping)
-    {
-        // Right where the transport started on a bar line: at once. Anywhere else (the
-        // bar line already passed included) the next bar line.
-        distance = (position == barStart && sync.lastPosition == barStart) ? 0.0 : nextBar - position;
-    }
-    else if (position < host.loopStart)
-    {
-        distance = host.loopStart - position;
-    }
-    else if (position > host.loopStart)
-    {
-        distance = nextBar - position;
-    }
-
-    auto samples = distance * samplesPerQuarter;
-
-    if (! (samples > 0.0) || (! host.isLooping && samples >= quartersPerBar * samplesPerQuarter))
-        samples = 0.0;
-
-    sync.samplesToResync = samples;
-    sync.resyncPosition = position + samples / samplesPerQuarter;
-    sync.resyncPending = false;
-}
-
-void TessaraAudioProcessor::updateSyncedRates() noexcept
-{
-    using ParameterIndex::LfoColumn;
-
-    const auto tempo = hostPosition.tempo;
-
-    if (isColumnSynced (LfoColumn::drift))
-        driftLfo.setTempoSync (static_cast<float> (tempo),
-                               getSyncedCycles (LfoColumn::drift),
-                               tempoSync.syncSwitched[0]);
-
-    if (isColumnSynced (LfoColumn::emphasis))
-        emphasisLfo.setTempoSync (static_cast<float> (tempo),
-                                  getSyncedCycles (LfoColumn::emphasis),
-                                  tempoSync.syncSwitched[1]);
-
-    if (isColumnSynced (LfoColumn::vowel))
-    {
-        const auto r = static_cast<float> (getSyncedCycles (LfoColumn::vowel) * tempo / 240.0);
-
-        if (r != vowelLfo.getRate())
-            vowelLfo.setRate (r > 0.0f ? r : 0.01f);
-    }
-
-    tempoSync.syncSwitched = { false, false };
-}
-
-void TessaraAudioProcessor::applyPowerChanges() noexcept
-{
-    using ParameterIndex::LfoColumn;
-    const auto bits = tempoSync.powerChangeBits;
-
-    if ((bits & P::columnBit (LfoColumn::drift)) != 0)
-        driftLfo.syncToPosition (0);
-
-    if ((bits & P::columnBit (LfoColumn::emphasis)) != 0)
-        emphasisLfo.syncToPosition (0);
-
-    if ((bits & P::columnBit (LfoColumn::vowel)) != 0)
-        vowelLfo.reset (0, vowelLfoMode);
-
-    tempoSync.powerChangeBits = 0;
-}
-
-void TessaraAudioProcessor::resyncToBarLine() noexcept
-{
-    using ParameterIndex::LfoColumn;
-    const auto bits = tempoSync.resyncBits;
-
-    if (bits == 0)
-        return;
-
-    const auto samples = static_cast<int32_t> (juce::jmin (tempoSync.samplesToResync, 2147483647.0));
-    const auto wants = [this, bits] (LfoColumn column)
-    { return (bits & P::columnBit (column)) != 0 && isColumnSynced (column); };
-
-    if (wants (LfoColumn::drift))
-        driftLfo.syncToPosition (samples);
-
-    if (wants (LfoColumn::emphasis))
-        emphasisLfo.syncToPosition (samples);
-
-    if (wants (LfoColumn::vowel))
-        vowelLfo.reset (samples, vowelLfoMode);
-
-    // While the host plays, the resync point is where these cycles start from now on.
-    if (isHostPlaying())
-    {
-        for (const auto column : { LfoColumn::drift, LfoColumn::emphasis, LfoColumn::vowel })
-        {
-            if (wants (column))
-            {
-                tempoSync.cycleOrigins[(size_t) column] = tempoSync.resyncPosition;
-                tempoSync.originBits |= P::columnBit (column);
-            }
-        }
-    }
-
-    tempoSync.resyncBits = 0;
-    tempoSync.samplesToResync = 0.0;
-}
-
-void TessaraAudioProcessor::followHostPosition() noexcept
-{
-    using ParameterIndex::LfoColumn;
-
-    // Each block the synced LFOs take their phase from the host's position, so that no
-    // rounding or tempo change can move them off the beat; in between they count on.
-    if (! hostPosition.hasPpqPosition)
-        return;
-
-    for (const auto column : { LfoColumn::drift, LfoColumn::emphasis, LfoColumn::vowel })
-    {
-        const auto c = static_cast<size_t> (column);
-
-        if ((tempoSync.originBits & P::columnBit (column)) == 0 || ! isColumnSynced (column))
-            continue;
-
-        // Cycles (or sequencer steps) come per four beats.
-        const auto cycles = (hostPosition.ppqPosition - tempoSync.cycleOrigins[c]) * getSyncedCycles (column) / 4.0;
-
-        if (column == LfoColumn::drift)
-            driftLfo.alignToCycles (cycles);
-        else if (column == LfoColumn::emphasis)
-            emphasisLfo.alignToCycles (cycles);
-        else
-            vowelLfo.alignToSteps (cycles, vowelLfoMode);
     }
 }
 
@@ -859,9 +577,6 @@ namespace
 // limited to it before they reach the resonant filters; samples that are not finite
 // numbers at all become silence.
 constexpr float inputLimit = 1.0e4f;
-
-// The samples of the output stage's ramps worked out at a time.
-constexpr int rampPiece = 64;
 
 float sanitised (float x) noexcept
 {
@@ -926,14 +641,15 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
 {
     const juce::ScopedNoDenormals noDenormals;
 
-    if (fullyBypassed)
+    if (isFullyBypassed())
         return;
 
+    auto& dry = getDryBuffer();
     auto* const left = buffer.getWritePointer (0);
     auto* const right = buffer.getWritePointer (1);
 
-    takeInput (left, dryBuffer.getWritePointer (0), 0.45f, numSamples);
-    takeInput (right, dryBuffer.getWritePointer (1), 0.45f, numSamples);
+    takeInput (left, dry.getWritePointer (0), 0.45f, numSamples);
+    takeInput (right, dry.getWritePointer (1), 0.45f, numSamples);
 
     const auto runs = [this] (int power, int amount)
     { return getParameterValueOr (power, 0.0f) > 0.5f && getParameterValueOr (amount, 0.0f) > 0.0f; };
@@ -965,9 +681,9 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
 
     if (vowelStopped)
     {
-        currentVowel = juce::jlimit (0, getVowelCount() - 1, baseVowelIndex);
-        displayedVowel.store (currentVowel, std::memory_order_relaxed);
-        cachedTargetVoice = -1;
+        formantModel.setCurrentVowel (juce::jlimit (0, getVowelCount() - 1, formantModel.getBaseVowelIndex()));
+        displayedVowel.store (formantModel.getCurrentVowel(), std::memory_order_relaxed);
+        formantModel.invalidateVowelFormants();
     }
 
     auto drift = driftValue;
@@ -1042,10 +758,10 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
             {
                 const auto vowel = vowels[k];
 
-                if (vowel != currentVowel)
+                if (vowel != formantModel.getCurrentVowel())
                 {
-                    currentVowel = vowel;
-                    cachedTargetVoice = -1;
+                    formantModel.setCurrentVowel (vowel);
+                    formantModel.invalidateVowelFormants();
                     vowelChanged = true;
                 }
             }
@@ -1077,7 +793,7 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
                     displayedEmphasis.store (emphasis, std::memory_order_relaxed);
 
                 if (vowelRuns)
-                    displayedVowel.store (currentVowel, std::memory_order_relaxed);
+                    displayedVowel.store (formantModel.getCurrentVowel(), std::memory_order_relaxed);
             }
 
             setsTargets |= input.setsFrequencyTargets || input.setsResonance;
@@ -1123,17 +839,14 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
         displayCounter = (displayCounter + numSamples - start) % 8;
     }
 
-    applyGainAndMix (left, right, numSamples);
     lfoWasActive = running;
-    applyStereoWidth (left, right, numSamples);
 
-    if (getParameterValueOr (P::softClip, 1.0f) >= 0.5f)
-    {
-        SoftClip::applyToSamples (left, numSamples, formantKernel.getInstructionSet());
-        SoftClip::applyToSamples (right, numSamples, formantKernel.getInstructionSet());
-    }
-
-    applyBypassCrossfade (buffer, numSamples);
+    outputStage.process (buffer,
+                         dry,
+                         numSamples,
+                         getParameterValueOr (P::softClip, 1.0f) >= 0.5f,
+                         formantKernel.getInstructionSet(),
+                         getBypassCrossfade());
 }
 
 bool TessaraAudioProcessor::isFormantBankAtRest() const noexcept
@@ -1180,139 +893,14 @@ void TessaraAudioProcessor::setFormantObjects (const FormantObjects& objects) no
     formantKernel.loadStates (formantObjects.filters);
 }
 
-void TessaraAudioProcessor::applyGainAndMix (float* left, float* right, int numSamples) noexcept
-{
-    // Each sample: times the output gain, then mixed against the dry input.
-    const auto* const dryLeft = dryBuffer.getReadPointer (0);
-    const auto* const dryRight = dryBuffer.getReadPointer (1);
-
-    if (! gainSmoother.isMoving() && ! mixSmoother.isMoving())
-    {
-        const auto g = gainSmoother.getTargetValue();
-        const auto m = mixSmoother.getTargetValue();
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            left[i] = (left[i] * g - dryLeft[i]) * m + dryLeft[i];
-            right[i] = (right[i] * g - dryRight[i]) * m + dryRight[i];
-        }
-
-        return;
-    }
-
-    // The ramps' values a piece at a time, then the samples.
-    for (int start = 0; start < numSamples; start += rampPiece)
-    {
-        const auto length = juce::jmin (rampPiece, numSamples - start);
-        float g[rampPiece], m[rampPiece];
-        gainSmoother.getNextValues (g, length);
-        mixSmoother.getNextValues (m, length);
-
-        for (int k = 0; k < length; ++k)
-        {
-            const auto i = start + k;
-            left[i] = (left[i] * g[k] - dryLeft[i]) * m[k] + dryLeft[i];
-            right[i] = (right[i] * g[k] - dryRight[i]) * m[k] + dryRight[i];
-        }
-    }
-}
-
-void TessaraAudioProcessor::applyStereoWidth (float* left, float* right, int numSamples) noexcept
-{
-    if (! widthSmoother.isMoving())
-    {
-        const auto w = widthSmoother.getTargetValue();
-
-        if (w == 0.5f)
-            return;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto mid = (left[i] + right[i]) * 0.5f;
-            const auto side = (left[i] - right[i]) * w;
-            left[i] = mid + side;
-            right[i] = mid - side;
-        }
-
-        return;
-    }
-
-    for (int start = 0; start < numSamples; start += rampPiece)
-    {
-        const auto length = juce::jmin (rampPiece, numSamples - start);
-        float w[rampPiece];
-        widthSmoother.getNextValues (w, length);
-
-        for (int k = 0; k < length; ++k)
-        {
-            // A width of exactly 0.5 leaves the sample as it is.
-            const auto i = start + k;
-            const auto mid = (left[i] + right[i]) * 0.5f;
-            const auto side = (left[i] - right[i]) * w[k];
-            left[i] = w[k] == 0.5f ? left[i] : mid + side;
-            right[i] = w[k] == 0.5f ? right[i] : mid - side;
-        }
-    }
-}
-
-void TessaraAudioProcessor::applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
-{
-    if (! crossfadeBypassed)
-    {
-        if (wetFadeIn.isFinished() && dryFadeOut.isFinished())
-            return;
-
-        wetFadeIn.apply (buffer, numSamples);
-        dryFadeOut.apply (dryBuffer, numSamples);
-    }
-    else if (wetFadeOut.isFinished() && dryFadeIn.isFinished())
-    {
-        buffer.clear (0, 0, numSamples);
-        buffer.clear (1, 0, numSamples);
-        fullyBypassed = true;
-    }
-    else
-    {
-        wetFadeOut.apply (buffer, numSamples);
-        dryFadeIn.apply (dryBuffer, numSamples);
-    }
-
-    addStereo (buffer, dryBuffer, numSamples);
-}
-
 //==============================================================================
 void TessaraAudioProcessor::computeVowelFormants (int voice, int vowel, float* out)
 {
-    const auto v = juce::jlimit (0, numVoiceTypes - 1, voice);
-    const auto i = (size_t) juce::jlimit (0, numVowels - 1, vowel);
-
-    if (cachedLogVoice != v)
-    {
-        for (size_t n = 0; n < (size_t) numFormants; ++n)
-        {
-            auto sum = 0.0f;
-
-            for (size_t k = 0; k < (size_t) numVowels; ++k)
-            {
-                formantLogs[k][n] = std::log (juce::jmax (static_cast<float> (formantTable[(size_t) v][k][n]), 20.0f));
-                sum += formantLogs[k][n];
-            }
-
-            formantLogMeans[n] = sum / static_cast<float> (numVowels);
-        }
-
-        cachedLogVoice = v;
-    }
-
-    const auto spread = 2.0f * getParameterValueOr (P::vowelSpread, 0.5f);
-    const auto size = getParameterValueOr (P::vowelSize, 0.5f);
-    const auto scale = std::exp2 ((2.0f * size - 1.0f) * 0.5833333f); // up to seven semitones either way
-
-    for (size_t n = 0; n < (size_t) numFormants; ++n)
-    {
-        const auto mean = formantLogMeans[n];
-        out[n] = juce::jlimit (40.0f, 18000.0f, std::exp ((formantLogs[i][n] - mean) * spread + mean) * scale);
-    }
+    formantModel.computeVowelFormants (voice,
+                                       vowel,
+                                       getParameterValueOr (P::vowelSpread, 0.5f),
+                                       getParameterValueOr (P::vowelSize, 0.5f),
+                                       out);
 }
 
 void TessaraAudioProcessor::updateFormantTargets (float drift)
@@ -1326,35 +914,8 @@ void TessaraAudioProcessor::updateFormantTargets (float drift)
 
 void TessaraAudioProcessor::updateVowelFormants()
 {
-    const auto count = getVowelCount();
-    voiceType = juce::jlimit (0, numVoiceTypes - 1, voiceType);
-    baseVowelIndex = juce::jlimit (0, count - 1, baseVowelIndex);
-    currentVowel = juce::jlimit (0, count - 1, currentVowel);
-
-    const auto vowel = juce::jlimit (0, numVowels - 1, vowelMap[(size_t) currentVowel]);
-    const auto spread = getParameterValueOr (P::vowelSpread, 0.5f);
-    const auto size = getParameterValueOr (P::vowelSize, 0.5f);
-
-    if (voiceType != cachedTargetVoice || vowel != cachedTargetVowel || spread != cachedTargetSpread
-        || size != cachedTargetSize)
-    {
-        computeVowelFormants (voiceType, vowel, formants);
-        cachedTargetVoice = voiceType;
-        cachedTargetVowel = vowel;
-        cachedTargetSpread = spread;
-        cachedTargetSize = size;
-    }
-}
-
-void TessaraAudioProcessor::getFormantFrequencyTargets (float drift, float (&hz)[numFormants]) const noexcept
-{
-    const auto polarity = driftPolarity == 0
-                              ? drift
-                              : (driftPolarity == 1 ? -drift : (driftPolarity == 2 ? (drift - 0.5f) * 2.0f : 0.0f));
-    const auto offset = static_cast<float> (driftRangeHz) * polarity;
-
-    for (size_t n = 0; n < (size_t) numFormants; ++n)
-        hz[n] = formants[n] + offset;
+    formantModel.updateVowelFormants (getParameterValueOr (P::vowelSpread, 0.5f),
+                                      getParameterValueOr (P::vowelSize, 0.5f));
 }
 
 float TessaraAudioProcessor::resonanceForEmphasis (float value) noexcept
@@ -1372,9 +933,14 @@ void TessaraAudioProcessor::setEmphasis (float value)
 //==============================================================================
 EditorSnapshot TessaraAudioProcessor::getEditorSnapshot() const
 {
+    const auto& model = formantModel;
+    const auto voiceType = model.getVoiceType();
+    const auto& vowelMap = model.getVowelMap();
+    const auto& customFormants = model.getFormantTable()[customVoice];
+
     EditorSnapshot snapshot;
     snapshot.voiceType = voiceType;
-    snapshot.vowelIndex = baseVowelIndex;
+    snapshot.vowelIndex = model.getBaseVowelIndex();
     snapshot.vowelCount = getVowelCount();
     snapshot.driftShapeId = driftShapeId;
     snapshot.emphasisShapeId = emphasisShapeId;
@@ -1388,233 +954,16 @@ EditorSnapshot TessaraAudioProcessor::getEditorSnapshot() const
         snapshot.vowelMap[i] = juce::jlimit (0, 9, vowelMap[i]);
 
         for (size_t n = 0; n < (size_t) numFormants; ++n)
-            snapshot.customFormants[i][n] = formantTable[3][i][n];
+            snapshot.customFormants[i][n] = customFormants[i][n];
     }
 
-    snapshot.vowelNames = vowelNames[(size_t) juce::jlimit (0, 3, voiceType)];
-    snapshot.customVowelNames = vowelNames[3];
-    snapshot.presetName = currentPresetName;
+    snapshot.vowelNames = model.getVowelNames (juce::jlimit (0, 3, voiceType));
+    snapshot.customVowelNames = model.getVowelNames (customVoice);
+    snapshot.presetName = getStoredPresetName();
     return snapshot;
 }
 
 //==============================================================================
-namespace
-{
-/** Suspends processing for a scope, then gives back the suspension the processor had
-    before, so that nested whole-state loads never leave processing stopped. */
-class ScopedSuspension
-{
-public:
-    explicit ScopedSuspension (juce::AudioProcessor& p)
-        : processor (p)
-    {
-        const juce::ScopedLock sl (processor.getCallbackLock());
-        wasSuspended = processor.isSuspended();
-        processor.suspendProcessing (true);
-    }
-
-    ~ScopedSuspension()
-    {
-        const juce::ScopedLock sl (processor.getCallbackLock());
-        processor.suspendProcessing (wasSuspended);
-    }
-
-private:
-    juce::AudioProcessor& processor;
-    bool wasSuspended = false;
-
-    JUCE_DECLARE_NON_COPYABLE (ScopedSuspension)
-};
-
-const juce::String defaultVowelMapText { "0|1|2|3|4|5|6|7|8|9" };
-const juce::String defaultVowelNamesText { "ah|e|ee|u|o|i|ae|aw|a|er" };
-const juce::String defaultFormantTexts[] { "700|530|300|400|350|375|620|610|500|400",
-                                           "1200|1500|1950|720|640|1810|1490|1000|1200|1150",
-                                           "2600|2500|2750|2500|2550|2500|2250|2600|2675|2500" };
-const juce::String separator = juce::String::charToString (StateXml::listSeparator);
-
-juce::String formantAttribute (int formant)
-{
-    return "VowelF" + juce::String (formant + 1);
-}
-} // namespace
-
-TessaraAudioProcessor::StateIo TessaraAudioProcessor::StateIo::system()
-{
-    return { PresetFile::write,
-             [] (const juce::String& text) { juce::SystemClipboard::copyTextToClipboard (text); },
-             [] { return juce::SystemClipboard::getTextFromClipboard(); } };
-}
-
-juce::String TessaraAudioProcessor::getStateTag() const
-{
-    return StateXml::tagFor (getName());
-}
-
-void TessaraAudioProcessor::invalidateFormantCaches() noexcept
-{
-    cachedLogVoice = -1;
-    cachedTargetVoice = -1;
-}
-
-std::unique_ptr<juce::XmlElement> TessaraAudioProcessor::createStateXml() const
-{
-    const juce::ScopedLock sl (getCallbackLock());
-    auto element = std::make_unique<juce::XmlElement> (getStateTag());
-
-    for (auto* parameter : parameters)
-        element->setAttribute (parameter->getAttributeName(), static_cast<double> (parameter->getValue()));
-
-    element->setAttribute ("Version", ProductInfo::version);
-    element->setAttribute ("LFOSyncRateVersion", 2);
-    element->setAttribute ("LegacyLFORates", getLegacyRateBits());
-    element->setAttribute ("ExtendRateHz", isExtendRate() ? 1 : 0);
-    element->setAttribute ("ExtendSmooth", isExtendSmooth() ? 1 : 0);
-    element->setAttribute ("Limiter", getParameterValue (P::softClip) >= 0.5f ? 1 : 0);
-    element->setAttribute ("HiddenPanel", getHiddenPanel() ? 1 : 0);
-    element->setAttribute ("VowelMap", StateXml::joinInts (vowelMap));
-
-    juce::StringArray names;
-
-    for (int i = 0; i < numVowels; ++i)
-        names.add (vowelNames[customVoice][i]);
-
-    element->setAttribute ("VowelNames", names.joinIntoString (separator));
-
-    for (int n = 0; n < numFormants; ++n)
-    {
-        std::array<int, numVowels> column {};
-
-        for (size_t i = 0; i < column.size(); ++i)
-            column[i] = formantTable[customVoice][i][(size_t) n];
-
-        element->setAttribute (formantAttribute (n), StateXml::joinInts (column));
-    }
-
-    return element;
-}
-
-bool TessaraAudioProcessor::applyStateXml (const juce::XmlElement* element, bool isPreset)
-{
-    // Refused input does not even pause the audio.
-    if (element == nullptr || element->getTagName() != getStateTag())
-        return false;
-
-    const ScopedSuspension suspension (*this);
-    const auto& e = *element;
-    const juce::ScopedLock sl (getCallbackLock());
-
-    const auto legacy =
-        StateXml::readInt (e, "LFOSyncRateVersion", 1) < 2 ? 7 : (StateXml::readInt (e, "LegacyLFORates", 0) & 7);
-
-    extendRate.store (e.getBoolAttribute ("ExtendRateHz", false));
-    extendSmooth.store (e.getBoolAttribute ("ExtendSmooth", false));
-    setHiddenPanel (e.getBoolAttribute ("HiddenPanel", false));
-
-    // Short lists are completed: the map with each slot's own vowel, the Custom
-    // vowels with the Male voice's.
-    const auto mapPieces = StateXml::readList (e, "VowelMap", defaultVowelMapText, numVowels);
-
-    for (int i = 0; i < numVowels; ++i)
-        vowelMap[(size_t) i] = i < mapPieces.size() ? StateXml::toInt (mapPieces[i]) : i;
-
-    auto names = StateXml::readList (e, "VowelNames", defaultVowelNamesText, numVowels);
-
-    while (names.size() < numVowels)
-        names.add (vowelNames[0][names.size()]);
-
-    vowelNames[customVoice] = names;
-
-    for (int n = 0; n < numFormants; ++n)
-    {
-        const auto pieces = StateXml::readList (e, formantAttribute (n), defaultFormantTexts[n], numVowels);
-
-        for (int i = 0; i < numVowels; ++i)
-        {
-            auto& hz = formantTable[customVoice][(size_t) i][(size_t) n];
-            hz = i < pieces.size() ? StateXml::toInt (pieces[i]) : formantTable[0][(size_t) i][(size_t) n];
-        }
-    }
-
-    invalidateFormantCaches();
-
-    const auto limiter = e.getBoolAttribute ("Limiter", true);
-    const auto isLocked = [this] (const FloatParameter& p) { return parameterLocks.contains (p.getName (1024)); };
-
-    // A value that is missing or not a finite number gives the default.
-    const auto storedValue = [&e] (const FloatParameter& p, float fallback)
-    {
-        const auto stored = StateXml::readNumber (e, p.getAttributeName());
-        return stored.has_value() ? static_cast<float> (juce::jlimit (0.0, 1.0, *stored)) : fallback;
-    };
-
-    for (auto* parameter : parameters)
-    {
-        const auto index = parameter->getIndex();
-
-        if (isPreset && (index == P::bypass || isLocked (*parameter)))
-            continue;
-
-        parameter->beginChangeGesture();
-
-        const auto fallback = index == P::softClip ? (limiter ? 1.0f : 0.0f) : parameter->getDefaultValue();
-        auto v = storedValue (*parameter, fallback);
-
-        for (int c = 0; c < (int) ParameterIndex::columns.size(); ++c)
-        {
-            if (ParameterIndex::columns[(size_t) c].rate != index)
-                continue;
-
-            const auto bit = 1 << c;
-
-            // A preset of the older 14-rate scale keeps its synced rate on the 20-rate scale.
-            if (isPreset && (legacy & bit) != 0)
-            {
-                const auto& sync = getParameterAt (ParameterIndex::columns[(size_t) c].sync);
-                const auto syncValue = isLocked (sync) ? sync.getValue() : storedValue (sync, sync.getDefaultValue());
-
-                if (syncValue >= 0.5f)
-                    v = static_cast<float> (SyncRates::rowForValue (v, true))
-                        / static_cast<float> (SyncRates::numRows - 1);
-            }
-
-            auto bits = getLegacyRateBits() & ~bit;
-
-            if (! isPreset && (legacy & bit) != 0)
-                bits |= bit;
-
-            legacyRateBits.store (bits);
-        }
-
-        parameter->setValue (v);
-        parameter->sendValueChangedMessageToListeners (parameter->getValue());
-        parameter->endChangeGesture();
-    }
-
-    return true;
-}
-
-juce::String TessaraAudioProcessor::presetNameFromChunk (const juce::String& text) const
-{
-    if (juce::File::isAbsolutePath (text))
-    {
-        const juce::File file (text);
-        const auto pieces = juce::StringArray::fromTokens (text, "/", "");
-
-        if (file.hasFileExtension (ProductInfo::presetExtension) && ! pieces.contains ("..") && ! pieces.contains (".")
-            && ! file.isDirectory() && file.isAChildOf (settings.getPresetsFolder()))
-            return file.getFullPathName();
-    }
-
-    // Anything else keeps only its name, with no path that a later delete or save could act on.
-    auto name = text.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
-
-    if (name.endsWithIgnoreCase (ProductInfo::presetExtension))
-        name = name.dropLastCharacters ((int) std::strlen (ProductInfo::presetExtension));
-
-    return name;
-}
-
 void TessaraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     std::unique_ptr<juce::XmlElement> element;
@@ -1622,11 +971,7 @@ void TessaraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     {
         // One lock for the whole picture: a load on another thread lands before or after it.
         const juce::ScopedLock sl (getCallbackLock());
-        element = createStateXml();
-        element->setAttribute ("Preset", getEditorSnapshot().presetName);
-        saveCounter = saveCounter < std::numeric_limits<int>::max() ? saveCounter + 1 : saveCounter;
-        element->setAttribute ("Parameter", saveCounter);
-        element->setAttribute ("ParameterLock", parameterLockText);
+        element = state.createChunkXml ({ getStoredPresetName(), countSave(), getParameterLocks() });
     }
 
     copyXmlToBinary (*element, destData);
@@ -1635,45 +980,23 @@ void TessaraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void TessaraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // A chunk that is not a state element changes nothing at all.
-    const auto element = StateXml::fromBinary (data, sizeInBytes > 0 ? (size_t) sizeInBytes : 0);
+    const auto element = state.readChunk (data, sizeInBytes);
 
-    if (element == nullptr || element->getTagName() != getStateTag())
+    if (element == nullptr)
         return;
 
     // One lock for the whole change, so that a save on another thread sees all or none of it.
     const juce::ScopedLock sl (getCallbackLock());
-    currentPresetName = presetNameFromChunk (element->getStringAttribute ("Preset"));
-    saveCounter = StateXml::readInt (*element, "Parameter", 0);
-    setParameterLocks (juce::StringArray::fromTokens (element->getStringAttribute ("ParameterLock"), separator, ""));
-    applyStateXml (element.get(), false);
-}
-
-void TessaraAudioProcessor::copyStateToClipboard()
-{
-    stateIo.copyText (createStateXml()->toString());
-}
-
-bool TessaraAudioProcessor::pasteStateFromClipboard()
-{
-    const auto element = StateXml::parse (stateIo.pasteText());
-    return applyStateXml (element.get(), false);
-}
-
-juce::String TessaraAudioProcessor::savePresetFile (const juce::File& file)
-{
-    const auto element = createStateXml();
-
-    if (! stateIo.writePresetFile (*element, file) || ! PresetFile::hasMarker (file))
-        return ProductInfo::presetWriteError;
-
-    return {};
+    const auto info = state.getChunkInfo (*element);
+    storeCurrentPresetName (info.presetName);
+    setSaveCounter (info.saveCounter);
+    setParameterLocks (info.parameterLocks);
+    state.applyStateXml (element.get(), false);
 }
 
 bool TessaraAudioProcessor::loadPresetFile (const juce::String& path)
 {
-    const auto element = PresetFile::read (path);
-
-    if (! applyStateXml (element.get(), true))
+    if (! state.loadPresetFile (path))
         return false;
 
     setCurrentPresetName (path);
@@ -1682,26 +1005,8 @@ bool TessaraAudioProcessor::loadPresetFile (const juce::String& path)
 
 void TessaraAudioProcessor::loadInitialPreset()
 {
-    const ScopedSuspension suspension (*this);
-
-    const auto factoryPreset = settings.getPresetsFolder().getChildFile (
-        juce::String (ProductInfo::factoryBank) + "/" + ProductInfo::initPresetName + ProductInfo::presetExtension);
-
-    if (factoryPreset.existsAsFile() && loadPresetFile (factoryPreset.getFullPathName()))
-    {
-        for (auto* parameter : parameters)
-            parameter->setDefaultValue (parameter->getValue());
-
-        return;
-    }
-
-    // No usable factory preset: the built-in defaults, applied to the engine.
-    for (auto* parameter : parameters)
-    {
-        const auto v = parameter->getDefaultValue();
-        parameter->setValue (v);
-        parameter->sendValueChangedMessageToListeners (v);
-    }
+    if (const auto path = state.loadInitialPreset(); path.isNotEmpty())
+        setCurrentPresetName (path);
 }
 
 void TessaraAudioProcessor::setVowelMapEntry (int slot, int vowel)
@@ -1710,8 +1015,7 @@ void TessaraAudioProcessor::setVowelMapEntry (int slot, int vowel)
         return;
 
     const juce::ScopedLock sl (getCallbackLock());
-    vowelMap[(size_t) slot] = juce::jlimit (0, numVowels - 1, vowel);
-    cachedTargetVoice = -1;
+    formantModel.setVowelMapEntry (slot, vowel);
 }
 
 void TessaraAudioProcessor::setCustomVowel (int vowel,
@@ -1722,15 +1026,7 @@ void TessaraAudioProcessor::setCustomVowel (int vowel,
         return;
 
     const juce::ScopedLock sl (getCallbackLock());
-    auto& names = vowelNames[customVoice];
-
-    while (names.size() < numVowels)
-        names.add ({});
-
-    names.set (vowel, name.removeCharacters (separator));
-    formantTable[customVoice][(size_t) vowel] = formantsHz;
-
-    invalidateFormantCaches();
+    formantModel.setCustomVowel (vowel, name, formantsHz);
     updateFormantTargets (driftAmount);
 }
 

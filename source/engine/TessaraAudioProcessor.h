@@ -6,33 +6,39 @@
 #include "engine/FloatParameter.h"
 #include "engine/FormantBankControl.h"
 #include "engine/FormantBankKernel.h"
+#include "engine/FormantModel.h"
 #include "engine/LfoVowel.h"
 #include "engine/LinearSmoother.h"
+#include "engine/OutputStage.h"
 #include "engine/ParameterIndex.h"
+#include "engine/ProcessorState.h"
+#include "engine/TempoSync.h"
 #include "engine/WavetableLfo.h"
 #include "services/PluginNotifications.h"
 #include "uikit/CorvelLookAndFeel.h"
 
 #include <array>
 #include <atomic>
-#include <functional>
 #include <memory>
 
 /**
     Tessara as the host sees it: a stereo formant filter with three band filters per
-    channel at a vowel's formants, moved by Drift, Emphasis and three LFOs.
+    channel at a vowel's formants, moved by Drift, Emphasis and three LFOs. It puts the
+    engine together: the parameters, the formant model, the LFOs and their tempo sync, the
+    formant control and kernel, the output stage and the state.
 */
 class TessaraAudioProcessor : public CorvelProcessor, private FloatParameter::Owner
 {
 public:
-    static constexpr int numVoiceTypes = 4;
-    static constexpr int customVoice = 3;
-    static constexpr int numVowels = 10;
-    static constexpr int numFormants = 3;
+    static constexpr int numVoiceTypes = FormantModel::numVoiceTypes;
+    static constexpr int customVoice = FormantModel::customVoice;
+    static constexpr int numVowels = FormantModel::numVowels;
+    static constexpr int numFormants = FormantModel::numFormants;
     static constexpr int numStages = 2;
     static constexpr int minDryBufferSamples = 16384;
 
-    using FormantTable = std::array<std::array<std::array<int, numFormants>, numVowels>, numVoiceTypes>;
+    using FormantTable = FormantModel::FormantTable;
+    using StateIo = ProcessorState::StateIo;
 
     TessaraAudioProcessor();
     ~TessaraAudioProcessor() override;
@@ -77,26 +83,16 @@ public:
     /** Takes a consistent copy of what the editor shows; the caller holds the callback lock. */
     EditorSnapshot getEditorSnapshot() const;
 
-    /** The state element: every parameter, the flags, the vowel map and the Custom vowels. */
-    std::unique_ptr<juce::XmlElement> createStateXml() const;
-
-    /**
-        Applies a state element with processing suspended. Anything but a state element
-        changes nothing and gives false. A preset (isPreset) leaves "Bypass" and the
-        locked parameters alone and converts rates of the older synced scale.
-    */
-    bool applyStateXml (const juce::XmlElement* element, bool isPreset);
-
-    /** The state element's tag, "Tessara_SETTINGS". */
-    juce::String getStateTag() const;
-
-    void copyStateToClipboard();
-
-    /** Applies the clipboard's text when it is a state element; false otherwise. */
-    bool pasteStateFromClipboard();
-
-    /** Writes the state as a preset file; "" on success, else the error text to show. */
-    juce::String savePresetFile (const juce::File& file);
+    // The state as text and files: see ProcessorState.
+    std::unique_ptr<juce::XmlElement> createStateXml() const { return state.createStateXml(); }
+    bool applyStateXml (const juce::XmlElement* element, bool isPreset)
+    {
+        return state.applyStateXml (element, isPreset);
+    }
+    juce::String getStateTag() const { return state.getStateTag(); }
+    void copyStateToClipboard() { state.copyStateToClipboard(); }
+    bool pasteStateFromClipboard() { return state.pasteStateFromClipboard(); }
+    juce::String savePresetFile (const juce::File& file) { return state.savePresetFile (file); }
 
     /** Loads a preset file; only a successful load makes it the current preset. */
     bool loadPresetFile (const juce::String& path);
@@ -111,18 +107,7 @@ public:
     /** Renames and retunes one Custom vowel (0 to 9); a "|" in the name is dropped. */
     void setCustomVowel (int vowel, const juce::String& name, const std::array<int, numFormants>& formantsHz);
 
-    /** The outside services the state code uses: the preset file writer and the
-        clipboard. Tests replace them to make writes fail or to keep off the desktop. */
-    struct StateIo
-    {
-        std::function<bool (const juce::XmlElement&, const juce::File&)> writePresetFile;
-        std::function<void (const juce::String&)> copyText;
-        std::function<juce::String()> pasteText;
-
-        static StateIo system();
-    };
-
-    void setStateIo (StateIo newIo) { stateIo = std::move (newIo); }
+    void setStateIo (StateIo newIo) { state.setStateIo (std::move (newIo)); }
 
     //==============================================================================
     // Values the audio thread publishes for the editor every eight samples.
@@ -131,12 +116,12 @@ public:
     int getDisplayedVowel() const noexcept { return displayedVowel.load (std::memory_order_relaxed); }
 
     // Context the parameter texts need; safe to read from any thread.
-    int getVowelCount() const noexcept { return vowelCount.load (std::memory_order_relaxed); }
-    int getLegacyRateBits() const noexcept { return legacyRateBits.load (std::memory_order_relaxed); }
-    bool isExtendRate() const noexcept { return extendRate.load (std::memory_order_relaxed); }
-    bool isExtendSmooth() const noexcept { return extendSmooth.load (std::memory_order_relaxed); }
-    void setExtendRate (bool shouldExtend) noexcept { extendRate.store (shouldExtend); }
-    void setExtendSmooth (bool shouldExtend) noexcept { extendSmooth.store (shouldExtend); }
+    int getVowelCount() const noexcept { return formantModel.getVowelCount(); }
+    int getLegacyRateBits() const noexcept { return state.getLegacyRateBits(); }
+    bool isExtendRate() const noexcept { return state.isExtendRate(); }
+    bool isExtendSmooth() const noexcept { return state.isExtendSmooth(); }
+    void setExtendRate (bool shouldExtend) noexcept { state.setExtendRate (shouldExtend); }
+    void setExtendSmooth (bool shouldExtend) noexcept { state.setExtendSmooth (shouldExtend); }
 
     // Settings flags of the editor (message thread).
     bool getShowDotTail() const noexcept { return showDotTail; }
@@ -145,17 +130,17 @@ public:
     void setBrightness (float b) noexcept { brightness = b; }
     float getContrast() const noexcept { return contrast; }
     void setContrast (float c) noexcept { contrast = c; }
-    bool getHiddenPanel() const noexcept { return hiddenPanel.load (std::memory_order_relaxed); }
-    void setHiddenPanel (bool shouldHide) noexcept { hiddenPanel.store (shouldHide); }
+    bool getHiddenPanel() const noexcept { return state.getHiddenPanel(); }
+    void setHiddenPanel (bool shouldHide) noexcept { state.setHiddenPanel (shouldHide); }
 
     corvel::PluginNotifications& getNotifications() noexcept { return notifications; }
     corvel::CorvelLookAndFeel* getCorvelLookAndFeel() const noexcept { return lookAndFeel.get(); }
 
     /** The built-in formant tables of the Male, Female and Child voices (Custom starts as Male). */
-    static const FormantTable& getBuiltInFormants() noexcept;
+    static const FormantTable& getBuiltInFormants() noexcept { return FormantModel::getBuiltInFormants(); }
 
     /** The ten vowel names every voice type starts with. */
-    static const juce::StringArray& getDefaultVowelNames();
+    static const juce::StringArray& getDefaultVowelNames() { return FormantModel::getDefaultVowelNames(); }
 
     //==============================================================================
     // Formant model. Callers other than the audio thread hold the callback lock.
@@ -173,7 +158,7 @@ public:
     static float softClip (float sample) noexcept;
 
     /** Forces both formant caches to recompute, after the formant table has changed. */
-    void invalidateFormantCaches() noexcept;
+    void invalidateFormantCaches() noexcept { formantModel.invalidateFormantCaches(); }
 
     /** Picks the vector instructions of the formant filters and their control, when the
         processor supports them (the widest by default; every set gives the same output). */
@@ -192,7 +177,7 @@ public:
     const WavetableLfo& getDriftLfo() const noexcept { return driftLfo; }
     const WavetableLfo& getEmphasisLfo() const noexcept { return emphasisLfo; }
     const corvel::LfoVowel& getVowelLfo() const noexcept { return vowelLfo; }
-    int getCurrentVowel() const noexcept { return currentVowel; }
+    int getCurrentVowel() const noexcept { return formantModel.getCurrentVowel(); }
 
 private:
     //==============================================================================
@@ -201,26 +186,26 @@ private:
     const juce::CriticalSection& getParameterLock() const noexcept override { return getCallbackLock(); }
 
     //==============================================================================
-    // Audio path: host position and tempo sync, then the sub-block engine.
-    void readHostPosition();
-    void planBarLineResync() noexcept;
-    void updateSyncedRates() noexcept;
-    void applyPowerChanges() noexcept;
-    void resyncToBarLine() noexcept;
-    void followHostPosition() noexcept;
-    bool isHostPlaying() const noexcept { return hostPosition.isPlaying || hostPosition.isRecording; }
+    // Audio path: the LFOs' tempo sync, then the sub-block engine: the modulators and the
+    // formant control, the formant kernel, the output stage.
+
+    /** What the LFO columns' parameters say for this block. */
+    TempoSync::Columns getSyncColumns() const noexcept;
 
     void processSubBlock (juce::AudioBuffer<float>& buffer, int numSamples);
 
     // The two halves of updateFormantTargets, and the setEmphasis mapping, for the
     // sub-block engine, which gives the targets to the formant control.
 
-    /** The current vowel's formants (before the drift offset), computed again only when the
-        voice, vowel, Vowel Spread or Vowel Size changed. */
+    /** The current vowel's formants (before the drift offset), at the current Vowel Spread
+        and Vowel Size. */
     void updateVowelFormants();
 
     /** The frequency each formant's ramps move to: the formant plus the drift offset. */
-    void getFormantFrequencyTargets (float drift, float (&hz)[numFormants]) const noexcept;
+    void getFormantFrequencyTargets (float drift, float (&hz)[numFormants]) const noexcept
+    {
+        formantModel.getFormantFrequencyTargets (drift, hz);
+    }
 
     /** The band filters' resonance for an Emphasis value 0..1. */
     static float resonanceForEmphasis (float value) noexcept;
@@ -253,10 +238,6 @@ private:
     /** No ramp of a formant that is on moves (the formant control must be loaded). */
     bool isFormantBankAtRest() const noexcept;
 
-    void applyGainAndMix (float* left, float* right, int numSamples) noexcept;
-    void applyStereoWidth (float* left, float* right, int numSamples) noexcept;
-    void applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
-
     /** The Sync parameter of an LFO column is on. */
     bool isColumnSynced (ParameterIndex::LfoColumn column) const noexcept;
 
@@ -266,18 +247,13 @@ private:
     /** A parameter's value, or a fallback while the parameters are still being created. */
     float getParameterValueOr (int index, float fallback) const noexcept;
 
-    /** A chunk's "Preset" text as the current preset: a path only when it names a
-        preset file inside the presets folder, otherwise just the preset's name. */
-    juce::String presetNameFromChunk (const juce::String& text) const;
-
-    void resyncColumn (ParameterIndex::LfoColumn column) noexcept;
     void applyRate (ParameterIndex::LfoColumn column, float value);
     void applyVowelAmount (float value);
 
     //==============================================================================
     std::array<FloatParameter*, ParameterIndex::count> parameters {};
 
-    LinearSmoother gainSmoother, mixSmoother, widthSmoother;
+    FormantModel formantModel;
 
     // The formant filters and ramps as objects: what the formant control and kernel do not
     // keep (modes, sample rates, limits) is only here; what they keep stands still here
@@ -286,6 +262,7 @@ private:
 
     WavetableLfo driftLfo, emphasisLfo;
     corvel::LfoVowel vowelLfo;
+    TempoSync tempoSync { driftLfo, emphasisLfo, vowelLfo };
 
     std::array<LinearSmoother, numFormants> formantOnRamps;
 
@@ -295,76 +272,26 @@ private:
     // The filters' ramps and coefficients, in vector layout.
     FormantBankControl formantControl;
 
-    struct HostPosition
-    {
-        double tempo = 120.0;
-        int numerator = 4, denominator = 4;
-        double ppqPosition = 0.0;
-        bool hasPpqPosition = false;
-        double loopStart = 0.0, loopEnd = 0.0;
-        bool isPlaying = false, isRecording = false, isLooping = false;
-    };
+    OutputStage outputStage;
 
-    struct TempoSync
-    {
-        bool resyncPending = true;
-        int resyncBits = 1;
-        double samplesToResync = 0.0;
-        double resyncPosition = 0.0; // the same point as a host position, in quarter notes
-        double lastPosition = -424242.0;
-        bool firstPlay = true;
-        std::array<bool, 2> syncSwitched { false, false };
-        int powerChangeBits = 0;
-
-        // Where each column's cycle starts on the host's timeline (quarter notes): the
-        // point of its last resync while playing. Known for the columns in originBits.
-        std::array<double, 3> cycleOrigins { 0.0, 0.0, 0.0 };
-        int originBits = 0;
-    };
-
-    HostPosition hostPosition;
-    TempoSync tempoSync;
     std::array<bool, 3> lfoWasActive { false, false, false };
-
-    std::array<juce::StringArray, numVoiceTypes> vowelNames;
 
     int driftShapeId = 1, emphasisShapeId = 1, vowelLfoMode = 1;
     int driftWaveIndex = 0, emphasisWaveIndex = 0, vowelWaveIndex = 0;
     std::array<float, 3> storedRateValues { 1.0f, 1.0f, 1.0f };
-
-    int voiceType = 0;
-    int baseVowelIndex = 0;
-    std::atomic<int> vowelCount { 5 };
     float driftAmount = 0.0f;
-    int driftRangeHz = 10;
-    int driftPolarity = 2;
-    int currentVowel = 0;
-
-    FormantTable formantTable {};
-    std::array<int, numVowels> vowelMap { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 } };
 
     std::atomic<float> displayedDrift { 0.5f }, displayedEmphasis { 1.0f };
     std::atomic<int> displayedVowel { 0 };
     int displayCounter = 0;
 
-    std::atomic<bool> hiddenPanel { false };
-    std::atomic<int> legacyRateBits { 0 };
-    std::atomic<bool> extendRate { false }, extendSmooth { false };
     bool showDotTail = true;
     float brightness = 0.0f, contrast = 0.0f;
-
-    // Formant model caches; a cached voice of -1 forces a recomputation.
-    int cachedLogVoice = -1;
-    float formantLogs[numVowels][numFormants] {};
-    float formantLogMeans[numFormants] {};
-    int cachedTargetVoice = -1, cachedTargetVowel = -1;
-    float cachedTargetSpread = -1.0f, cachedTargetSize = -1.0f;
-    float formants[numFormants] { 700.0f, 1200.0f, 2600.0f };
 
     corvel::PluginNotifications notifications;
     std::unique_ptr<corvel::CorvelLookAndFeel> lookAndFeel;
 
-    StateIo stateIo = StateIo::system();
+    ProcessorState state { *this, parameters, formantModel };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaraAudioProcessor)
 };

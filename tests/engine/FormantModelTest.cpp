@@ -1,3 +1,4 @@
+#include "engine/FormantModel.h"
 #include "engine/ParameterIndex.h"
 #include "engine/TessaraAudioProcessor.h"
 
@@ -9,11 +10,47 @@ namespace
 {
 namespace P = ParameterIndex;
 
-struct FormantModel : ::testing::Test
+/** exp of the mean of ln(max (F, 20)) over the ten vowels of a voice. */
+float geometricMean (int voice, int formant)
+{
+    auto sum = 0.0;
+
+    for (const auto& vowel : FormantModel::getBuiltInFormants()[(size_t) voice])
+        sum += std::log (std::max (vowel[(size_t) formant], 20));
+
+    return static_cast<float> (std::exp (sum / 10.0));
+}
+
+/** The model on its own, with Vowel Spread and Vowel Size given to each computation. */
+struct FormantTables : ::testing::Test
+{
+    FormantModel model;
+    float spread = 0.5f, size = 0.5f;
+
+    std::array<float, 3> compute (int voice, int vowel)
+    {
+        std::array<float, 3> out {};
+        model.computeVowelFormants (voice, vowel, spread, size, out.data());
+        return out;
+    }
+
+    /** The current vowel's formants (no drift offset: range 0). */
+    std::array<float, 3> current()
+    {
+        model.setDriftRange (0);
+        model.updateVowelFormants (spread, size);
+        float hz[3];
+        model.getFormantFrequencyTargets (0.5f, hz);
+        return { hz[0], hz[1], hz[2] };
+    }
+};
+
+/** The model as the processor drives it from its parameters. */
+struct FormantModelTest : ::testing::Test
 {
     TessaraAudioProcessor processor;
 
-    FormantModel() { processor.prepareToPlay (48000.0, 512); }
+    FormantModelTest() { processor.prepareToPlay (48000.0, 512); }
 
     void set (int index, float value) { processor.getParameterAt (index).setValue (value); }
 
@@ -37,23 +74,12 @@ struct FormantModel : ::testing::Test
 
         return t;
     }
-
-    /** exp of the mean of ln(max (F, 20)) over the ten vowels of a voice. */
-    static float geometricMean (int voice, int formant)
-    {
-        auto sum = 0.0;
-
-        for (const auto& vowel : TessaraAudioProcessor::getBuiltInFormants()[(size_t) voice])
-            sum += std::log (std::max (vowel[(size_t) formant], 20));
-
-        return static_cast<float> (std::exp (sum / 10.0));
-    }
 };
 
 constexpr float sizeFactor = 1.4983071f; // 2 ^ (7 / 12)
 } // namespace
 
-TEST_F (FormantModel, SpreadAndSizeOfAVowel)
+TEST_F (FormantTables, SpreadAndSizeOfAVowel)
 {
     struct Case
     {
@@ -79,8 +105,8 @@ TEST_F (FormantModel, SpreadAndSizeOfAVowel)
 
     for (const auto& c : cases)
     {
-        set (P::vowelSpread, c.spread);
-        set (P::vowelSize, c.size);
+        spread = c.spread;
+        size = c.size;
         const auto out = compute (c.voice, c.vowel);
 
         for (int n = 0; n < 3; ++n)
@@ -90,20 +116,20 @@ TEST_F (FormantModel, SpreadAndSizeOfAVowel)
     }
 }
 
-TEST_F (FormantModel, ResultsStayWithinFortyHertzAndEighteenKilohertz)
+TEST_F (FormantTables, ResultsStayWithinFortyHertzAndEighteenKilohertz)
 {
     // A Custom formant of 5 Hz counts as 20 Hz in the mean; its own result is clamped to 40 Hz.
-    processor.setCustomVowel (0, "low", { 5, 100, 2600 });
-    set (P::vowelSpread, 1.0f);
-    set (P::vowelSize, 0.0f);
+    model.setCustomVowel (0, "low", { 5, 100, 2600 });
+    spread = 1.0f;
+    size = 0.0f;
     EXPECT_EQ (compute (3, 0)[0], 40.0f);
 
-    processor.setCustomVowel (1, "high", { 500, 1500, 17000 });
-    set (P::vowelSize, 1.0f);
+    model.setCustomVowel (1, "high", { 500, 1500, 17000 });
+    size = 1.0f;
     EXPECT_EQ (compute (3, 1)[2], 18000.0f);
 
     // The custom table took part in the mean: another vowel's F1 is pushed up.
-    set (P::vowelSize, 0.5f);
+    size = 0.5f;
     const auto logMean =
         (std::log (20.0f) + std::log (500.0f) + std::log (300.0f) + std::log (400.0f) + std::log (350.0f)
          + std::log (375.0f) + std::log (620.0f) + std::log (610.0f) + std::log (500.0f) + std::log (400.0f))
@@ -111,7 +137,28 @@ TEST_F (FormantModel, ResultsStayWithinFortyHertzAndEighteenKilohertz)
     EXPECT_NEAR (compute (3, 2)[0], std::exp (2.0f * std::log (300.0f) - logMean), 0.05f);
 }
 
-TEST_F (FormantModel, DriftOffsetByPolarity)
+TEST_F (FormantTables, AChangedCustomVoiceReachesTheVowelAlreadyCached)
+{
+    // Both caches hold the Custom voice's "ee" before each change.
+    model.setVoiceType (FormantModel::customVoice);
+    model.setVowelCount (10);
+    model.setCurrentVowel (2);
+    EXPECT_NEAR (current()[1], 1950.0f, 0.05f);
+
+    model.setCustomVowel (2, "ee", { 300, 2100, 2750 });
+    EXPECT_NEAR (current()[1], 2100.0f, 0.05f);
+
+    auto formants = model.getFormantTable()[FormantModel::customVoice];
+    formants[2] = { 320, 2200, 2900 };
+    model.setCustomVoice (model.getVowelNames (FormantModel::customVoice), formants);
+    EXPECT_NEAR (current()[2], 2900.0f, 0.05f);
+
+    // A slot moved to another vowel, and the slot's vowel is what sounds.
+    model.setVowelMapEntry (2, 0);
+    EXPECT_NEAR (current()[0], 700.0f, 0.05f);
+}
+
+TEST_F (FormantModelTest, DriftOffsetByPolarity)
 {
     struct Case
     {
@@ -139,7 +186,7 @@ TEST_F (FormantModel, DriftOffsetByPolarity)
     }
 }
 
-TEST_F (FormantModel, TargetsFollowVowelVoiceAndMap)
+TEST_F (FormantModelTest, TargetsFollowVowelVoiceAndMap)
 {
     set (P::driftRange, 0.0f);
     set (P::vowelAmount, 1.0f); // ten vowels
@@ -157,7 +204,7 @@ TEST_F (FormantModel, TargetsFollowVowelVoiceAndMap)
     EXPECT_NEAR (targets()[0], 450.0f, 0.05f); // Female "er"
 }
 
-TEST_F (FormantModel, EmphasisSetsTheResonanceOfAllSixFilters)
+TEST_F (FormantModelTest, EmphasisSetsTheResonanceOfAllSixFilters)
 {
     struct Case
     {

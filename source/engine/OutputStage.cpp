@@ -1,0 +1,119 @@
+#include "engine/OutputStage.h"
+
+namespace
+{
+// The samples of the ramps worked out at a time.
+constexpr int rampPiece = 64;
+} // namespace
+
+void OutputStage::prepare (double sampleRate) noexcept
+{
+    for (auto* smoother : { &gainSmoother, &mixSmoother, &widthSmoother })
+        smoother->reset (sampleRate, 0.01);
+}
+
+void OutputStage::applyGainAndMix (float* left,
+                                   float* right,
+                                   const float* dryLeft,
+                                   const float* dryRight,
+                                   int numSamples) noexcept
+{
+    // Each sample: times the output gain, then mixed against the dry input.
+    if (! gainSmoother.isMoving() && ! mixSmoother.isMoving())
+    {
+        const auto g = gainSmoother.getTargetValue();
+        const auto m = mixSmoother.getTargetValue();
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            left[i] = (left[i] * g - dryLeft[i]) * m + dryLeft[i];
+            right[i] = (right[i] * g - dryRight[i]) * m + dryRight[i];
+        }
+
+        return;
+    }
+
+    // The ramps' values a piece at a time, then the samples.
+    for (int start = 0; start < numSamples; start += rampPiece)
+    {
+        const auto length = juce::jmin (rampPiece, numSamples - start);
+        float g[rampPiece], m[rampPiece];
+        gainSmoother.getNextValues (g, length);
+        mixSmoother.getNextValues (m, length);
+
+        for (int k = 0; k < length; ++k)
+        {
+            const auto i = start + k;
+            left[i] = (left[i] * g[k] - dryLeft[i]) * m[k] + dryLeft[i];
+            right[i] = (right[i] * g[k] - dryRight[i]) * m[k] + dryRight[i];
+        }
+    }
+}
+
+void OutputStage::applyStereoWidth (float* left, float* right, int numSamples) noexcept
+{
+    if (! widthSmoother.isMoving())
+    {
+        const auto w = widthSmoother.getTargetValue();
+
+        if (w == 0.5f)
+            return;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto mid = (left[i] + right[i]) * 0.5f;
+            const auto side = (left[i] - right[i]) * w;
+            left[i] = mid + side;
+            right[i] = mid - side;
+        }
+
+        return;
+    }
+
+    for (int start = 0; start < numSamples; start += rampPiece)
+    {
+        const auto length = juce::jmin (rampPiece, numSamples - start);
+        float w[rampPiece];
+        widthSmoother.getNextValues (w, length);
+
+        for (int k = 0; k < length; ++k)
+        {
+            // A width of exactly 0.5 leaves the sample as it is.
+            const auto i = start + k;
+            const auto mid = (left[i] + right[i]) * 0.5f;
+            const auto side = (left[i] - right[i]) * w[k];
+            left[i] = w[k] == 0.5f ? left[i] : mid + side;
+            right[i] = w[k] == 0.5f ? right[i] : mid - side;
+        }
+    }
+}
+
+void OutputStage::applyBypassCrossfade (juce::AudioBuffer<float>& wet,
+                                        juce::AudioBuffer<float>& dry,
+                                        int numSamples,
+                                        CorvelProcessor::BypassCrossfade& crossfade) noexcept
+{
+    auto& c = crossfade;
+
+    if (! c.bypassed)
+    {
+        if (c.wetFadeIn.isFinished() && c.dryFadeOut.isFinished())
+            return;
+
+        c.wetFadeIn.apply (wet, numSamples);
+        c.dryFadeOut.apply (dry, numSamples);
+    }
+    else if (c.wetFadeOut.isFinished() && c.dryFadeIn.isFinished())
+    {
+        wet.clear (0, 0, numSamples);
+        wet.clear (1, 0, numSamples);
+        c.fullyBypassed = true;
+    }
+    else
+    {
+        c.wetFadeOut.apply (wet, numSamples);
+        c.dryFadeIn.apply (dry, numSamples);
+    }
+
+    addStereo (wet, dry, numSamples);
+}
