@@ -19,7 +19,8 @@ target_link_libraries (tessara_test_support PUBLIC tessara_core GTest::gtest GTe
 target_include_directories (tessara_test_support PUBLIC "${CMAKE_SOURCE_DIR}/tests")
 target_compile_definitions (tessara_test_support PUBLIC
     TESSARA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    TESSARA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    TESSARA_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    TESSARA_PROJECT_VERSION="${PROJECT_VERSION}")
 
 foreach (subsystem services engine uikit presets editor)
     file (GLOB_RECURSE subsystem_tests CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${subsystem}/*.cpp")
