@@ -36,8 +36,9 @@ target_link_libraries (tessara_host_test PRIVATE
     ${CMAKE_DL_LIBS})
 
 add_dependencies (tessara_host_test Tessara_VST3 Tessara_VST)
+tessara_use_test_launcher (tessara_host_test)
 
-# As in the unit tests, the "Live" tests take the display's real pointer: one at a time.
+# As in the unit tests, the "Live" tests drive real input against the refresh: one at a time.
 gtest_discover_tests (tessara_host_test
     TEST_FILTER "-Live*"
     DISCOVERY_TIMEOUT 60

@@ -43,14 +43,12 @@ configure_and_build() {
     cmake --build "$dir" --parallel "$jobs"
 }
 
-# All test processes share one virtual display. A popup menu closes when another
-# process's window takes the focus, so a GUI test may very rarely lose its menu: a
-# failed test gets two more tries, and a test that fails three times fails the run.
+# Every test process runs on a virtual display of its own (scripts/run-test.sh), so a
+# failed test is a fault: it fails the run at once, with no second try.
 run_ctest() {
     local dir="$1"
     shift
-    "$root/scripts/with-display.sh" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" \
-        --repeat until-pass:3 "$@"
+    ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" "$@"
 }
 
 # Builds pluginval into the build root (incrementally, with ccache, like the rest) and
