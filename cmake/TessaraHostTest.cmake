@@ -21,6 +21,7 @@ target_compile_definitions (tessara_host_test PRIVATE
     JUCE_USE_OGGVORBIS=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_MODAL_LOOPS_PERMITTED=1
+    TESSARA_PROJECT_VERSION="${PROJECT_VERSION}"
     TESSARA_VST3_BINARY="$<TARGET_FILE:Tessara_VST3>"
     TESSARA_VST2_BINARY="$<TARGET_FILE:Tessara_VST>")
 
@@ -35,8 +36,9 @@ target_link_libraries (tessara_host_test PRIVATE
     ${CMAKE_DL_LIBS})
 
 add_dependencies (tessara_host_test Tessara_VST3 Tessara_VST)
+tessara_use_test_launcher (tessara_host_test)
 
-# As in the unit tests, the "Live" tests take the display's real pointer: one at a time.
+# As in the unit tests, the "Live" tests drive real input against the refresh: one at a time.
 gtest_discover_tests (tessara_host_test
     TEST_FILTER "-Live*"
     DISCOVERY_TIMEOUT 60

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test configuration:
+# Checks formatting and the layers' include direction (scripts/check-source.sh), then
+# builds and runs every test configuration (CMakePresets.json holds their switches):
 #   1. the tests, the host test and the plug-in validator pluginval at its strictest on
 #      the VST3 (RelWithDebInfo);
 #   2. the benchmarks, built with the plug-in's shipped Release flags: medians over
@@ -22,6 +23,10 @@ fuzz_seconds="${TESSARA_FUZZ_SECONDS:-60}"
 
 "$root/scripts/install-deps.sh"
 
+# Formatting and the layers' include direction, before anything is built.
+echo "=== checks ==="
+"$root/scripts/check-source.sh"
+
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
@@ -30,21 +35,20 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 
+# Configures a build folder from its preset in CMakePresets.json (which holds each
+# configuration's type and switches) and builds it.
 configure_and_build() {
-    local dir="$1"
-    shift
-    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+    local config="$1" dir="$builds/ci-$1"
+    cmake -S "$root" --preset "$config" -B "$dir" >/dev/null
     cmake --build "$dir" --parallel "$jobs"
 }
 
-# All test processes share one virtual display. A popup menu closes when another
-# process's window takes the focus, so a GUI test may very rarely lose its menu: a
-# failed test gets two more tries, and a test that fails three times fails the run.
+# Every test process runs on a virtual display of its own (scripts/run-test.sh), so a
+# failed test is a fault: it fails the run at once, with no second try.
 run_ctest() {
     local dir="$1"
     shift
-    "$root/scripts/with-display.sh" ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" \
-        --repeat until-pass:3 "$@"
+    ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" "$@"
 }
 
 # Builds pluginval into the build root (incrementally, with ccache, like the rest) and
@@ -103,17 +107,14 @@ for config in $configs; do
     echo "=== $config ==="
     case "$config" in
         main)
-            configure_and_build "$builds/ci-main" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-                -DTESSARA_BUILD_TESTS=ON -DTESSARA_BUILD_BENCHMARKS=ON
+            configure_and_build main
             pluginval="$(build_pluginval)"
             run_ctest "$builds/ci-main"
             echo "--- pluginval"
             run_pluginval "$pluginval" "$builds/ci-main/Tessara_artefacts/RelWithDebInfo/VST3/Tessara.vst3"
             ;;
         bench)
-            cmake -S "$root" -B "$builds/ci-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-                -DTESSARA_BUILD_BENCHMARKS=ON -DTESSARA_BUILD_PLUGIN_FORMATS=OFF >/dev/null
-            cmake --build "$builds/ci-bench" --parallel "$jobs" --target tessara_benchmarks
+            configure_and_build bench
             bench="$builds/ci-bench/tessara_benchmarks"
             # One core, so that every repetition runs on the same one.
             pin=()
@@ -128,13 +129,11 @@ for config in $configs; do
                 --benchmark_min_time=0.05
             ;;
         asan)
-            configure_and_build "$builds/ci-asan" -DCMAKE_BUILD_TYPE=Debug -DTESSARA_BUILD_TESTS=ON \
-                -DTESSARA_BUILD_PLUGIN_FORMATS=OFF -DTESSARA_SANITIZER=address
+            configure_and_build asan
             run_ctest "$builds/ci-asan"
             ;;
         tsan)
-            configure_and_build "$builds/ci-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARA_BUILD_TESTS=ON \
-                -DTESSARA_BUILD_PLUGIN_FORMATS=OFF -DTESSARA_SANITIZER=thread
+            configure_and_build tsan
             run_ctest "$builds/ci-tsan" -R 'Concurrency'
             ;;
         fuzz)
@@ -142,8 +141,7 @@ for config in $configs; do
                 echo "no fuzz targets"
                 continue
             fi
-            CC=clang CXX=clang++ configure_and_build "$builds/ci-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-                -DTESSARA_BUILD_PLUGIN_FORMATS=OFF -DTESSARA_BUILD_FUZZERS=ON
+            configure_and_build fuzz
             for fuzzer in "$builds"/ci-fuzz/fuzz_*; do
                 [ -x "$fuzzer" ] || continue
                 name="$(basename "$fuzzer")"

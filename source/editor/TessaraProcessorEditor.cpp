@@ -69,7 +69,10 @@ void TessaraProcessorEditor::placeGrip()
 void TessaraProcessorEditor::mouseDown (const juce::MouseEvent& e)
 {
     if (grip != nullptr && e.eventComponent == grip.get() && e.getNumberOfClicks() >= 2)
+    {
+        resetPending = true;
         startTimer (resetDelayMs);
+    }
 }
 
 void TessaraProcessorEditor::mouseDrag (const juce::MouseEvent&) {}
@@ -109,7 +112,10 @@ void TessaraProcessorEditor::resized()
 
     // Only the first of a burst of resizes starts the timer, so the save follows it.
     if (! isTimerRunning())
+    {
+        saveDueMs = juce::Time::getMillisecondCounterHiRes() + saveDelayMs;
         startTimer (saveDelayMs);
+    }
 }
 
 double TessaraProcessorEditor::getScaleToFit (int width, int height) noexcept
@@ -126,14 +132,22 @@ juce::Rectangle<int> TessaraProcessorEditor::getSizeForScale (double scale) noex
 
 void TessaraProcessorEditor::timerCallback()
 {
-    if (getTimerInterval() == resetDelayMs)
+    if (resetPending)
     {
+        resetPending = false;
         processor->setDesignScale (1.0);
         setSize (designWidth, designHeight);
         repaint();
 
         if (window != nullptr)
             window->repaint();
+    }
+    else if (const auto early = saveDueMs - juce::Time::getMillisecondCounterHiRes(); early >= 1.0)
+    {
+        // A timer counts from the timer thread's last wake-up, so it may come early: the
+        // save waits for the rest of its delay.
+        startTimer ((int) std::ceil (early));
+        return;
     }
 
     saveEditorSettings (*processor);

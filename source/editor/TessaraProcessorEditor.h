@@ -67,6 +67,8 @@ private:
     juce::ComponentBoundsConstrainer gripConstrainer;
     std::unique_ptr<RoundedResizeGrip> grip;
     TessaraAudioProcessor* processor = nullptr;
+    double saveDueMs = 0.0;
+    bool resetPending = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaraProcessorEditor)
 };

@@ -28,7 +28,6 @@ ValueBox::ValueBox()
 
 ValueBox::~ValueBox()
 {
-    stopTimer();
     label.setComponentEffect (nullptr);
 }
 
@@ -58,7 +57,7 @@ void ValueBox::setSelectedIndex (int index, bool notify, bool force)
 
     if (! force)
     {
-        if (isTimerRunning())
+        if (isMenuGuardActive())
             return;
 
         if (index == selectedIndex && juce::isPositiveAndBelow (index, count))
@@ -195,7 +194,7 @@ void ValueBox::handleMenuResult (int result)
 
 void ValueBox::handleItemMenuResult (int result)
 {
-    startTimer (menuGuardMs);
+    startMenuGuard();
 
     if (result != 0)
         setSelectedIndex (result - 1, true, true);
@@ -267,17 +266,12 @@ void ValueBox::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheel
     if (index == selectedIndex)
         return;
 
-    startTimer (menuGuardMs);
+    startMenuGuard();
     setSelectedIndex (index, true, true);
 }
 
 void ValueBox::resized()
 {
     label.setBounds (getLocalBounds());
-}
-
-void ValueBox::timerCallback()
-{
-    stopTimer();
 }
 } // namespace corvel

@@ -18,10 +18,7 @@ namespace corvel
     without force are ignored, so that a refresh from the parameter cannot undo the
     user's choice before it is reported.
 */
-class ValueBox : public juce::Component,
-                 private juce::Timer,
-                 public juce::ChangeBroadcaster,
-                 public juce::ActionBroadcaster
+class ValueBox : public juce::Component, public juce::ChangeBroadcaster, public juce::ActionBroadcaster
 {
 public:
     ValueBox();
@@ -67,10 +64,10 @@ public:
     void setRandomLocked (bool shouldBeLocked) noexcept { randomLocked = shouldBeLocked; }
 
     /** True during the 50 ms after a menu choice. */
-    bool isMenuGuardActive() const { return isTimerRunning(); }
+    bool isMenuGuardActive() const { return juce::Time::getMillisecondCounterHiRes() < menuGuardEndMs; }
 
     /** Starts the 50 ms guard, as a menu choice does (for boxes with their own step zones). */
-    void startMenuGuard() { startTimer (menuGuardMs); }
+    void startMenuGuard() { menuGuardEndMs = juce::Time::getMillisecondCounterHiRes() + menuGuardMs; }
 
     const juce::PopupMenu& getItemMenu() const noexcept { return itemMenu; }
     juce::Label& getLabel() noexcept { return label; }
@@ -100,7 +97,6 @@ public:
     void visibilityChanged() override;
 
 private:
-    void timerCallback() override;
     void updateLockBadge();
     void rebuildItemMenu();
     void showItemMenu();
@@ -122,6 +118,10 @@ private:
     juce::PopupMenu lockMenu;
     float wheelRemainder = 0.0f;
     juce::Time lastWheelTime;
+
+    // The guard's end on the high-resolution millisecond clock. A deadline rather than a
+    // timer: a framework timer started while the timer thread sleeps may fire early.
+    double menuGuardEndMs = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValueBox)
 };

@@ -82,7 +82,7 @@ TEST_F (AboutFixture, RowsFollowTheCredits)
 
     EXPECT_EQ (about.getTitleLabel().getText(), "Tessara");
     EXPECT_EQ (about.getTitleLabel().getY() - box.getY(), 73);
-    EXPECT_EQ (about.getVersionLabel().getText(), "Version 2.0.0 (build T2A7)");
+    EXPECT_EQ (about.getVersionLabel().getText(), "Version " TESSARA_PROJECT_VERSION " (build T2A7)");
     EXPECT_EQ (about.getNoticeLabel().getBounds(), juce::Rectangle<int> (box.getX(), box.getY() + 290, 240, 42));
     EXPECT_EQ (juce::StringArray::fromLines (about.getNoticeLabel().getText()).size(), 2);
 

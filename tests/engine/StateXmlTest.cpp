@@ -59,7 +59,7 @@ TEST (StateXml, WritesEveryParameterThenTheSettings)
     for (int i = 0; i < P::count; ++i)
         EXPECT_EQ (e->getAttributeName (i), juce::String (ParameterTable::getRow (i).name).removeCharacters (" "));
 
-    const char* settings[][2] = { { "Version", "2.0.0" },
+    const char* settings[][2] = { { "Version", TESSARA_PROJECT_VERSION },
                                   { "LFOSyncRateVersion", "2" },
                                   { "LegacyLFORates", "0" },
                                   { "ExtendRateHz", "0" },

@@ -18,7 +18,7 @@ TEST (HostTest, ScanFindsOneEffectWithItsIdentity)
 
     EXPECT_EQ (d.name, "Tessara");
     EXPECT_EQ (d.manufacturerName, "Velmora");
-    EXPECT_EQ (d.version, "2.0.0");
+    EXPECT_EQ (d.version, TESSARA_PROJECT_VERSION);
     EXPECT_EQ (d.pluginFormatName, "VST3");
     EXPECT_FALSE (d.isInstrument);
     EXPECT_TRUE (d.category.contains ("Fx"));

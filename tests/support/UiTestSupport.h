@@ -275,6 +275,8 @@ inline bool movePointerTo (RealInput& input, juce::Component& target, juce::Poin
         juce::Point<int> last { -1, -1 };
     };
 
+    // The target may go while the message loop runs (a popup menu that closes).
+    const juce::Component::SafePointer<juce::Component> guard (&target);
     MoveWatcher watcher;
     target.addMouseListener (&watcher, true);
 
@@ -282,8 +284,13 @@ inline bool movePointerTo (RealInput& input, juce::Component& target, juce::Poin
     const auto screen = target.localPointToGlobal (position);
     input.moveTo (screen.x + 1, screen.y);
     input.moveTo (screen.x, screen.y);
-    const auto arrived = pumpUntil ([&] { return watcher.last.getDistanceFrom (screen) <= 1; }, 3000);
-    target.removeMouseListener (&watcher);
+    const auto arrived =
+        pumpUntil ([&] { return guard == nullptr || watcher.last.getDistanceFrom (screen) <= 1; }, 3000);
+
+    if (guard == nullptr)
+        return false;
+
+    guard->removeMouseListener (&watcher);
     return arrived;
 }
 
@@ -307,17 +314,23 @@ inline bool clickAt (RealInput& input, juce::Component& target, juce::Point<int>
     first and holds the button long enough to be seen. */
 inline bool clickMenuItem (RealInput& input, juce::Component& menuWindow, int n)
 {
+    // A menu closes and deletes itself at any turn of the message loop once it loses the
+    // keyboard focus: it is checked after every wait, and a menu gone early fails the click.
+    const juce::Component::SafePointer<juce::Component> menu (&menuWindow);
     auto* item = menuWindow.getChildComponent (n);
 
     if (item == nullptr || ! movePointerTo (input, *item, item->getLocalBounds().getCentre()))
         return false;
 
     pump (300);
+
+    if (menu == nullptr || ! menu->isShowing())
+        return false;
+
     input.press();
     pump (150);
     input.release();
 
-    const juce::Component::SafePointer<juce::Component> menu (&menuWindow);
     return pumpUntil ([&] { return menu == nullptr || ! menu->isShowing(); }, 3000);
 }
 

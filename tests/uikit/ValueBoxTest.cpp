@@ -276,6 +276,36 @@ TEST_F (ValueBoxFixture, MenuChoiceIsNotUndoneByARefreshWithin50ms)
     EXPECT_EQ (box.getSelectedIndex(), 2);
 }
 
+TEST_F (ValueBoxFixture, TheGuardLastsItsWholeTimeWhenTheTimersHaveBeenIdle)
+{
+    // The framework's timers count down from the timer thread's last wake-up, which comes
+    // up to 100 ms apart when the process has no other timer running: a guard made of a
+    // timer started then would end early. Each round starts the guard at another point of
+    // that cycle, and a refresh within 50 ms (of real time) must not undo the wheel.
+    fill (5);
+    int held = 0, checked = 0;
+
+    for (int round = 0; round < 12; ++round)
+    {
+        juce::Thread::sleep (20 + 17 * round % 90);
+        box.setSelectedIndex (1, false, true);
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        wheel (-1.0f);
+        box.setSelectedIndex (1, false);
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+
+        if (elapsed < ValueBox::menuGuardMs)
+        {
+            ++checked;
+            held += box.getSelectedIndex() == 2 ? 1 : 0;
+        }
+    }
+
+    EXPECT_GT (checked, 0);
+    EXPECT_EQ (held, checked);
+}
+
 TEST_F (ValueBoxFixture, ClickOpensItemMenuAndChoosingSelects)
 {
     fill (3);
