@@ -234,14 +234,16 @@ TEST (NotificationWindow, ClickFadesOutAndHidesTheWindow)
         window.addNotification ("Title", "Text", "#", "news");
         window.updateLayout();
         EXPECT_TRUE (window.isVisible());
-        uitest::pump (200);
-        EXPECT_FALSE (window.isAnimating());
+        // The fades last 35 ms; a loaded machine may hold the animator's timer back, so
+        // the test waits for each fade to end rather than for a fixed time.
+        EXPECT_TRUE (uitest::pumpUntil ([&] { return ! window.isAnimating(); }, 5000));
         EXPECT_FLOAT_EQ (window.getAlpha(), 1.0f);
 
         window.mouseDown (uitest::mouseEvent (window, { 5.0f, 5.0f }));
         EXPECT_FALSE (window.isVisible()) << "hidden at once, a proxy fades out";
-        uitest::pump (200);
-        EXPECT_FALSE (window.isAnimating());
+        EXPECT_TRUE (uitest::pumpUntil ([&]
+                                        { return ! window.isAnimating() && mainWindow.getNumChildComponents() == 1; },
+                                        5000));
         EXPECT_FALSE (window.isVisible());
         EXPECT_EQ (mainWindow.getNumChildComponents(), 1) << "the fading proxy is gone";
     }
