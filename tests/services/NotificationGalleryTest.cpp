@@ -43,7 +43,7 @@ struct GalleryScene
     void save (const juce::String& name)
     {
         // Let the window's fade-in finish first.
-        uitest::pump (100);
+        EXPECT_TRUE (uitest::pumpUntil ([this] { return ! window.isAnimating(); }, 5000));
         EXPECT_FLOAT_EQ (window.getAlpha(), 1.0f);
         Gallery::saveSnapshot (backdrop, name);
     }

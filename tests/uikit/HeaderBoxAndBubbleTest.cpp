@@ -59,7 +59,8 @@ TEST_F (BubbleFixture, ClickFadesOutAndReportsOnceEvenWhenClickedTwice)
     bubble.mouseDown (click);
     bubble.hide();
 
-    uitest::pump (400);
+    EXPECT_TRUE (uitest::pumpUntil ([this] { return ! bubble.isVisible(); }, 5000));
+    uitest::pump (100); // room for a second report, which must not come
     EXPECT_EQ (counter.changes, 1);
     EXPECT_FALSE (bubble.isVisible());
     EXPECT_EQ (bubble.getAlpha(), 0.0f);
