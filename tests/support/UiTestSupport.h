@@ -281,11 +281,30 @@ inline bool movePointerTo (RealInput& input, juce::Component& target, juce::Poin
     target.addMouseListener (&watcher, true);
 
     // A step aside first, so that there is a move even when the pointer is there already.
-    const auto screen = target.localPointToGlobal (position);
+    auto screen = target.localPointToGlobal (position);
     input.moveTo (screen.x + 1, screen.y);
     input.moveTo (screen.x, screen.y);
-    const auto arrived =
-        pumpUntil ([&] { return guard == nullptr || watcher.last.getDistanceFrom (screen) <= 1; }, 3000);
+
+    // The target can still move while the events travel (the window manager placing the
+    // window, a refresh placing the component): the pointer follows it there.
+    const auto arrived = pumpUntil (
+        [&]
+        {
+            if (guard == nullptr)
+                return true;
+
+            const auto now = guard->localPointToGlobal (position);
+
+            if (now != screen)
+            {
+                screen = now;
+                input.moveTo (screen.x + 1, screen.y);
+                input.moveTo (screen.x, screen.y);
+            }
+
+            return watcher.last.getDistanceFrom (screen) <= 1;
+        },
+        3000);
 
     if (guard == nullptr)
         return false;
