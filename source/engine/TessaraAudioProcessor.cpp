@@ -205,7 +205,7 @@ void TessaraAudioProcessor::applyVowelAmount (float v)
 
     formantModel.setVowelCount (count);
     formantModel.limitVowelsToCount();
-    displayedVowel.store (formantModel.getCurrentVowel());
+    engine.setDisplayedVowel (formantModel.getCurrentVowel());
     formantModel.invalidateVowelFormants();
 
     // The span is set before the restart: the restart places the sequence within it.
@@ -230,7 +230,7 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
         case P::driftAmount:
             driftAmount = v;
             updateFormantTargets (driftAmount);
-            displayedDrift.store (v);
+            engine.setDisplayedDrift (v);
             break;
 
         case P::driftRange:
@@ -336,7 +336,7 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
 
         case P::emphasis:
             setEmphasis (v);
-            displayedEmphasis.store (v);
+            engine.setDisplayedEmphasis (v);
             break;
 
         case P::formant1Gain:
@@ -361,7 +361,7 @@ void TessaraAudioProcessor::applyParameter (int index, float v)
             const auto slot = juce::jlimit (0, count - 1, ParameterCurves::vowelStepFor (v, count));
             formantModel.setBaseVowelIndex (slot);
             formantModel.setCurrentVowel (slot);
-            displayedVowel.store (slot);
+            engine.setDisplayedVowel (slot);
             formantModel.invalidateVowelFormants();
             updateFormantTargets (driftAmount);
             break;
@@ -471,7 +471,7 @@ void TessaraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     getMonoBuffer().setSize (2, bufferSize);
     getDryBuffer().setSize (2, bufferSize);
 
-    displayCounter = 0;
+    engine.resetDisplayCounter();
 
     outputStage.prepare (rate);
 
@@ -612,24 +612,6 @@ void takeInput (float* samples, float* dry, float pad, int numSamples) noexcept
     }
 }
 
-/** The filters' resonance for each of a run of Emphasis values, four at a time: the square
-    root of the value limited to 0 .. 1, times 0.85, limited to 0 .. 1. */
-void resonancesForEmphasis (const float* emphases, float* resonances, int numValues) noexcept
-{
-    using simd::Floats;
-
-    const Floats zero {}, one = zero + 1.0f;
-    const auto limited = [&] (Floats v) { return simd::select (v < zero, zero, simd::select (one < v, one, v)); };
-
-    for (int i = 0; i < numValues; i += 4)
-    {
-        const auto n = (size_t) std::min (4, numValues - i);
-        Floats v {};
-        std::memcpy (&v, emphases + i, n * sizeof (float));
-        const auto r = limited (simd::sqrt (limited (v)) * 0.85f);
-        std::memcpy (resonances + i, &r, n * sizeof (float));
-    }
-}
 } // namespace
 
 float TessaraAudioProcessor::softClip (float sample) noexcept
@@ -654,192 +636,19 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
     const auto runs = [this] (int power, int amount)
     { return getParameterValueOr (power, 0.0f) > 0.5f && getParameterValueOr (amount, 0.0f) > 0.0f; };
 
-    const std::array<bool, 3> running { runs (P::driftLfoPower, P::driftLfoAmount),
-                                        runs (P::emphasisLfoPower, P::emphasisLfoAmount),
-                                        runs (P::vowelLfoPower, P::vowelLfoAmount) };
-    const auto driftRuns = running[0], emphasisRuns = running[1], vowelRuns = running[2];
-    const auto vowelStopped = lfoWasActive[2] && ! vowelRuns;
+    SubBlockEngine::Settings engineSettings;
+    engineSettings.running = { runs (P::driftLfoPower, P::driftLfoAmount),
+                               runs (P::emphasisLfoPower, P::emphasisLfoAmount),
+                               runs (P::vowelLfoPower, P::vowelLfoAmount) };
+    engineSettings.drift = getParameterValueOr (P::driftAmount, 0.5f);
+    engineSettings.emphasis = getParameterValueOr (P::emphasis, 1.0f);
+    engineSettings.vowelSpread = getParameterValueOr (P::vowelSpread, 0.5f);
+    engineSettings.vowelSize = getParameterValueOr (P::vowelSize, 0.5f);
+    engineSettings.driftShapeId = driftShapeId;
+    engineSettings.emphasisShapeId = emphasisShapeId;
+    engineSettings.vowelLfoMode = vowelLfoMode;
 
-    const auto driftValue = getParameterValueOr (P::driftAmount, 0.5f);
-    const auto emphasisValue = getParameterValueOr (P::emphasis, 1.0f);
-
-    if (! driftRuns)
-    {
-        displayedDrift.store (driftValue, std::memory_order_relaxed);
-
-        if (lfoWasActive[0])
-            updateFormantTargets (driftValue);
-    }
-
-    if (! emphasisRuns)
-    {
-        displayedEmphasis.store (emphasisValue, std::memory_order_relaxed);
-
-        if (lfoWasActive[1])
-            setEmphasis (emphasisValue);
-    }
-
-    if (vowelStopped)
-    {
-        formantModel.setCurrentVowel (juce::jlimit (0, getVowelCount() - 1, formantModel.getBaseVowelIndex()));
-        displayedVowel.store (formantModel.getCurrentVowel(), std::memory_order_relaxed);
-        formantModel.invalidateVowelFormants();
-    }
-
-    auto drift = driftValue;
-    auto emphasis = emphasisValue;
-    const auto anyLfoRuns = driftRuns || emphasisRuns || vowelRuns;
-
-    // Per chunk of samples: first the control of every sample (LFOs, formant targets,
-    // ramps, coefficients), then the filtering of the whole chunk. Once nothing moves
-    // any more, the rest of the sub-block is filtered in one run.
-    FormantBankControl::SampleInput inputs[FormantBankKernel::chunkSize];
-    float drifts[FormantBankKernel::chunkSize], emphases[FormantBankKernel::chunkSize],
-        vowelPositions[FormantBankKernel::chunkSize], resonances[FormantBankKernel::chunkSize];
-    int vowels[FormantBankKernel::chunkSize];
-    auto start = 0;
-
-    while (start < numSamples && (anyLfoRuns || (vowelStopped && start == 0) || ! isFormantBankAtRest()))
-    {
-        const auto chunkLength = juce::jmin (FormantBankKernel::chunkSize, numSamples - start);
-
-        // The LFOs a chunk at a time (they depend on nothing else), then each sample's
-        // changes to the formant control.
-        if (driftRuns && emphasisRuns)
-            WavetableLfo::tick (driftLfo, driftShapeId, drifts, emphasisLfo, emphasisShapeId, emphases, chunkLength);
-        else if (driftRuns)
-            driftLfo.tick (driftShapeId, drifts, chunkLength);
-        else if (emphasisRuns)
-            emphasisLfo.tick (emphasisShapeId, emphases, chunkLength);
-
-        if (emphasisRuns)
-            resonancesForEmphasis (emphases, resonances, chunkLength);
-
-        if (vowelRuns)
-        {
-            vowelLfo.tick (vowelLfoMode, vowelPositions, chunkLength);
-
-            // The vowel of each position (the count changes only between sub-blocks).
-            const auto last = getVowelCount() - 1;
-
-            for (int k = 0; k < chunkLength; ++k)
-                vowels[k] = juce::jlimit (0, last, static_cast<int> (vowelPositions[k] * static_cast<float> (last)));
-        }
-
-        // On/off ramps at rest give their targets.
-        const auto levelsAtRest = std::none_of (formantOnRamps.begin(),
-                                                formantOnRamps.end(),
-                                                [] (const LinearSmoother& ramp) { return ramp.isMoving(); });
-        const float targetLevels[numFormants] { formantOnRamps[0].getTargetValue(),
-                                                formantOnRamps[1].getTargetValue(),
-                                                formantOnRamps[2].getTargetValue() };
-        const auto restingLevels = FormantBankControl::formantLanes (targetLevels);
-        auto setsTargets = false;
-
-        for (int k = 0; k < chunkLength; ++k)
-        {
-            const auto sample = start + k;
-            auto& input = inputs[k];
-            input.setsResonance = emphasisRuns;
-            input.setsFrequencyTargets = false;
-
-            if (driftRuns)
-                drift = drifts[k];
-
-            if (emphasisRuns)
-            {
-                emphasis = emphases[k];
-                input.resonance = resonances[k];
-            }
-
-            auto vowelChanged = false;
-
-            if (vowelRuns)
-            {
-                const auto vowel = vowels[k];
-
-                if (vowel != formantModel.getCurrentVowel())
-                {
-                    formantModel.setCurrentVowel (vowel);
-                    formantModel.invalidateVowelFormants();
-                    vowelChanged = true;
-                }
-            }
-
-            // updateFormantTargets in its two halves: the vowel's formants, then the targets
-            // with the drift offset, which go to the formant control. Within a sub-block only
-            // the vowel sequencer moves the vowel (the callback lock keeps every other change
-            // out), so once the formants are up to date at the first sample, only a new vowel
-            // needs them again.
-            if (vowelChanged || (sample == 0 && (driftRuns || vowelStopped)))
-                updateVowelFormants();
-
-            if (vowelChanged || driftRuns || (sample == 0 && vowelStopped))
-            {
-                float hz[numFormants];
-                getFormantFrequencyTargets (drift, hz);
-                input.frequencyTargets = FormantBankControl::formantLanes (hz);
-                input.setsFrequencyTargets = true;
-            }
-
-            if (++displayCounter >= 8)
-            {
-                displayCounter = 0;
-
-                if (driftRuns)
-                    displayedDrift.store (drift, std::memory_order_relaxed);
-
-                if (emphasisRuns)
-                    displayedEmphasis.store (emphasis, std::memory_order_relaxed);
-
-                if (vowelRuns)
-                    displayedVowel.store (formantModel.getCurrentVowel(), std::memory_order_relaxed);
-            }
-
-            setsTargets |= input.setsFrequencyTargets || input.setsResonance;
-
-            if (levelsAtRest)
-            {
-                input.levels[0] = input.levels[1] = restingLevels;
-            }
-            else
-            {
-                // Each formant's on/off ramp advances once per stage, so twice per sample.
-                for (int formant = 0; formant < numFormants; ++formant)
-                    for (auto& stageLevels : input.levels)
-                        stageLevels[formant] = formantOnRamps[(size_t) formant].getNextValue();
-
-                for (auto& stageLevels : input.levels)
-                    stageLevels[3] = stageLevels[2];
-            }
-        }
-
-        if (levelsAtRest && ! setsTargets && isFormantBankAtRest())
-        {
-            // Nothing moves in this chunk (as between the vowel sequencer's steps): each
-            // sample's record would be the one at rest.
-            formantKernel.processConstant (getRestingFormantControl(), left + start, right + start, chunkLength);
-        }
-        else
-        {
-            const auto sharedStages =
-                formantControl.advanceChunk (inputs, &formantKernel.getChunkControl (0), chunkLength);
-            const auto allLevelsOne =
-                levelsAtRest
-                && std::all_of (std::begin (targetLevels), std::end (targetLevels), [] (float l) { return l == 1.0f; });
-            formantKernel.processChunk (left + start, right + start, chunkLength, allLevelsOne, sharedStages);
-        }
-
-        start += chunkLength;
-    }
-
-    if (start < numSamples)
-    {
-        formantKernel.processConstant (getRestingFormantControl(), left + start, right + start, numSamples - start);
-        displayCounter = (displayCounter + numSamples - start) % 8;
-    }
-
-    lfoWasActive = running;
+    engine.process (engineSettings, left, right, numSamples);
 
     outputStage.process (buffer,
                          dry,
@@ -847,35 +656,6 @@ void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, i
                          getParameterValueOr (P::softClip, 1.0f) >= 0.5f,
                          formantKernel.getInstructionSet(),
                          getBypassCrossfade());
-}
-
-bool TessaraAudioProcessor::isFormantBankAtRest() const noexcept
-{
-    const auto busyFormants = formantControl.getBusyFormants();
-
-    for (size_t f = 0; f < (size_t) numFormants; ++f)
-    {
-        const auto& onRamp = formantOnRamps[f];
-
-        if (onRamp.isMoving())
-            return false;
-
-        // A formant that is off holds its filters and ramps wherever they stand.
-        if (onRamp.getTargetValue() > 0.0f && (busyFormants & (1 << f)) != 0)
-            return false;
-    }
-
-    return true;
-}
-
-const FormantBankKernel::SampleControl& TessaraAudioProcessor::getRestingFormantControl() const noexcept
-{
-    float levels[numFormants];
-
-    for (size_t formant = 0; formant < (size_t) numFormants; ++formant)
-        levels[formant] = formantOnRamps[formant].getTargetValue();
-
-    return formantControl.getRestingControl (levels);
 }
 
 TessaraAudioProcessor::FormantObjects TessaraAudioProcessor::getFormantObjects() const noexcept
@@ -905,29 +685,14 @@ void TessaraAudioProcessor::computeVowelFormants (int voice, int vowel, float* o
 
 void TessaraAudioProcessor::updateFormantTargets (float drift)
 {
-    updateVowelFormants();
-
-    float hz[numFormants];
-    getFormantFrequencyTargets (drift, hz);
-    formantControl.setFrequencyTargets (hz);
-}
-
-void TessaraAudioProcessor::updateVowelFormants()
-{
-    formantModel.updateVowelFormants (getParameterValueOr (P::vowelSpread, 0.5f),
-                                      getParameterValueOr (P::vowelSize, 0.5f));
-}
-
-float TessaraAudioProcessor::resonanceForEmphasis (float value) noexcept
-{
-    float resonance;
-    resonancesForEmphasis (&value, &resonance, 1);
-    return resonance;
+    engine.updateFormantTargets (drift,
+                                 getParameterValueOr (P::vowelSpread, 0.5f),
+                                 getParameterValueOr (P::vowelSize, 0.5f));
 }
 
 void TessaraAudioProcessor::setEmphasis (float value)
 {
-    formantControl.setResonance (resonanceForEmphasis (value));
+    engine.setEmphasis (value);
 }
 
 //==============================================================================

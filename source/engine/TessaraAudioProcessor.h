@@ -12,13 +12,13 @@
 #include "engine/OutputStage.h"
 #include "engine/ParameterIndex.h"
 #include "engine/ProcessorState.h"
+#include "engine/SubBlockEngine.h"
 #include "engine/TempoSync.h"
 #include "engine/WavetableLfo.h"
 #include "services/PluginNotifications.h"
 #include "uikit/CorvelLookAndFeel.h"
 
 #include <array>
-#include <atomic>
 #include <memory>
 
 /**
@@ -111,9 +111,9 @@ public:
 
     //==============================================================================
     // Values the audio thread publishes for the editor every eight samples.
-    float getDisplayedDrift() const noexcept { return displayedDrift.load (std::memory_order_relaxed); }
-    float getDisplayedEmphasis() const noexcept { return displayedEmphasis.load (std::memory_order_relaxed); }
-    int getDisplayedVowel() const noexcept { return displayedVowel.load (std::memory_order_relaxed); }
+    float getDisplayedDrift() const noexcept { return engine.getDisplayedDrift(); }
+    float getDisplayedEmphasis() const noexcept { return engine.getDisplayedEmphasis(); }
+    int getDisplayedVowel() const noexcept { return engine.getDisplayedVowel(); }
 
     // Context the parameter texts need; safe to read from any thread.
     int getVowelCount() const noexcept { return formantModel.getVowelCount(); }
@@ -192,26 +192,9 @@ private:
     /** What the LFO columns' parameters say for this block. */
     TempoSync::Columns getSyncColumns() const noexcept;
 
+    /** One sub-block: the input stage, the sub-block engine (modulators, formant control
+        and kernel), the output stage. */
     void processSubBlock (juce::AudioBuffer<float>& buffer, int numSamples);
-
-    // The two halves of updateFormantTargets, and the setEmphasis mapping, for the
-    // sub-block engine, which gives the targets to the formant control.
-
-    /** The current vowel's formants (before the drift offset), at the current Vowel Spread
-        and Vowel Size. */
-    void updateVowelFormants();
-
-    /** The frequency each formant's ramps move to: the formant plus the drift offset. */
-    void getFormantFrequencyTargets (float drift, float (&hz)[numFormants]) const noexcept
-    {
-        formantModel.getFormantFrequencyTargets (drift, hz);
-    }
-
-    /** The band filters' resonance for an Emphasis value 0..1. */
-    static float resonanceForEmphasis (float value) noexcept;
-
-    /** The filters' control while nothing moves: everything read as it stands. */
-    const FormantBankKernel::SampleControl& getRestingFormantControl() const noexcept;
 
     /** The six band filters and their formant ramps as objects, one per filter. */
     struct FormantObjects
@@ -234,9 +217,6 @@ private:
 
     /** Makes the objects the state of the formant control and kernel. */
     void setFormantObjects (const FormantObjects& objects) noexcept;
-
-    /** No ramp of a formant that is on moves (the formant control must be loaded). */
-    bool isFormantBankAtRest() const noexcept;
 
     /** The Sync parameter of an LFO column is on. */
     bool isColumnSynced (ParameterIndex::LfoColumn column) const noexcept;
@@ -272,18 +252,16 @@ private:
     // The filters' ramps and coefficients, in vector layout.
     FormantBankControl formantControl;
 
-    OutputStage outputStage;
+    SubBlockEngine engine {
+        formantModel, driftLfo, emphasisLfo, vowelLfo, formantOnRamps, formantControl, formantKernel
+    };
 
-    std::array<bool, 3> lfoWasActive { false, false, false };
+    OutputStage outputStage;
 
     int driftShapeId = 1, emphasisShapeId = 1, vowelLfoMode = 1;
     int driftWaveIndex = 0, emphasisWaveIndex = 0, vowelWaveIndex = 0;
     std::array<float, 3> storedRateValues { 1.0f, 1.0f, 1.0f };
     float driftAmount = 0.0f;
-
-    std::atomic<float> displayedDrift { 0.5f }, displayedEmphasis { 1.0f };
-    std::atomic<int> displayedVowel { 0 };
-    int displayCounter = 0;
 
     bool showDotTail = true;
     float brightness = 0.0f, contrast = 0.0f;

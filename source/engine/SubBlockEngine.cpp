@@ -1,0 +1,238 @@
+#include "engine/SubBlockEngine.h"
+
+#include "engine/Simd.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+/** The filters' resonance for each of a run of Emphasis values, four at a time: the square
+    root of the value limited to 0 .. 1, times 0.85, limited to 0 .. 1. */
+void resonancesForEmphasis (const float* emphases, float* resonances, int numValues) noexcept
+{
+    using simd::Floats;
+
+    const Floats zero {}, one = zero + 1.0f;
+    const auto limited = [&] (Floats v) { return simd::select (v < zero, zero, simd::select (one < v, one, v)); };
+
+    for (int i = 0; i < numValues; i += 4)
+    {
+        const auto n = (size_t) std::min (4, numValues - i);
+        Floats v {};
+        std::memcpy (&v, emphases + i, n * sizeof (float));
+        const auto r = limited (simd::sqrt (limited (v)) * 0.85f);
+        std::memcpy (resonances + i, &r, n * sizeof (float));
+    }
+}
+} // namespace
+
+SubBlockEngine::SubBlockEngine (FormantModel& model,
+                                WavetableLfo& drift,
+                                WavetableLfo& emphasis,
+                                corvel::LfoVowel& vowel,
+                                std::array<LinearSmoother, numFormants>& onRamps,
+                                FormantBankControl& control,
+                                FormantBankKernel& kernel) noexcept
+    : formantModel (model)
+    , driftLfo (drift)
+    , emphasisLfo (emphasis)
+    , vowelLfo (vowel)
+    , formantOnRamps (onRamps)
+    , formantControl (control)
+    , formantKernel (kernel)
+{
+}
+
+int SubBlockEngine::processChunks (const Settings& settings,
+                                   float* const left,
+                                   float* const right,
+                                   int numSamples,
+                                   bool vowelStopped)
+{
+    // The parts as locals, which the compiler knows stay put through the loop.
+    auto& model = formantModel;
+    auto& onRamps = formantOnRamps;
+    auto& control = formantControl;
+    auto& kernel = formantKernel;
+    auto& drifter = driftLfo;
+    auto& emphasiser = emphasisLfo;
+    auto& sequencer = vowelLfo;
+
+    const auto driftRuns = settings.running[0], emphasisRuns = settings.running[1], vowelRuns = settings.running[2];
+    const auto anyLfoRuns = driftRuns || emphasisRuns || vowelRuns;
+
+    auto drift = settings.drift;
+    auto emphasis = settings.emphasis;
+
+    // Per chunk of samples: first the control of every sample (LFOs, formant targets,
+    // ramps, coefficients), then the filtering of the whole chunk. Once nothing moves
+    // any more, the rest of the sub-block is filtered in one run.
+    FormantBankControl::SampleInput inputs[FormantBankKernel::chunkSize];
+    float drifts[FormantBankKernel::chunkSize], emphases[FormantBankKernel::chunkSize],
+        vowelPositions[FormantBankKernel::chunkSize], resonances[FormantBankKernel::chunkSize];
+    int vowels[FormantBankKernel::chunkSize];
+    auto start = 0;
+
+    do
+    {
+        const auto chunkLength = juce::jmin (FormantBankKernel::chunkSize, numSamples - start);
+
+        // The LFOs a chunk at a time (they depend on nothing else), then each sample's
+        // changes to the formant control.
+        if (driftRuns && emphasisRuns)
+            WavetableLfo::tick (drifter,
+                                settings.driftShapeId,
+                                drifts,
+                                emphasiser,
+                                settings.emphasisShapeId,
+                                emphases,
+                                chunkLength);
+        else if (driftRuns)
+            drifter.tick (settings.driftShapeId, drifts, chunkLength);
+        else if (emphasisRuns)
+            emphasiser.tick (settings.emphasisShapeId, emphases, chunkLength);
+
+        if (emphasisRuns)
+            resonancesForEmphasis (emphases, resonances, chunkLength);
+
+        if (vowelRuns)
+        {
+            sequencer.tick (settings.vowelLfoMode, vowelPositions, chunkLength);
+
+            // The vowel of each position (the count changes only between sub-blocks).
+            const auto last = model.getVowelCount() - 1;
+
+            for (int k = 0; k < chunkLength; ++k)
+                vowels[k] = juce::jlimit (0, last, static_cast<int> (vowelPositions[k] * static_cast<float> (last)));
+        }
+
+        // On/off ramps at rest give their targets.
+        const auto levelsAtRest =
+            std::none_of (onRamps.begin(), onRamps.end(), [] (const LinearSmoother& ramp) { return ramp.isMoving(); });
+        const float targetLevels[numFormants] { onRamps[0].getTargetValue(),
+                                                onRamps[1].getTargetValue(),
+                                                onRamps[2].getTargetValue() };
+        const auto restingLevels = FormantBankControl::formantLanes (targetLevels);
+        auto setsTargets = false;
+
+        for (int k = 0; k < chunkLength; ++k)
+        {
+            const auto sample = start + k;
+            auto& input = inputs[k];
+            input.setsResonance = emphasisRuns;
+            input.setsFrequencyTargets = false;
+
+            if (driftRuns)
+                drift = drifts[k];
+
+            if (emphasisRuns)
+            {
+                emphasis = emphases[k];
+                input.resonance = resonances[k];
+            }
+
+            auto vowelChanged = false;
+
+            if (vowelRuns)
+            {
+                const auto vowel = vowels[k];
+
+                if (vowel != model.getCurrentVowel())
+                {
+                    model.setCurrentVowel (vowel);
+                    model.invalidateVowelFormants();
+                    vowelChanged = true;
+                }
+            }
+
+            // updateFormantTargets in its two halves: the vowel's formants, then the targets
+            // with the drift offset, which go to the formant control. Within a sub-block only
+            // the vowel sequencer moves the vowel (the callback lock keeps every other change
+            // out), so once the formants are up to date at the first sample, only a new vowel
+            // needs them again.
+            if (vowelChanged || (sample == 0 && (driftRuns || vowelStopped)))
+                model.updateVowelFormants (settings.vowelSpread, settings.vowelSize);
+
+            if (vowelChanged || driftRuns || (sample == 0 && vowelStopped))
+            {
+                float hz[numFormants];
+                model.getFormantFrequencyTargets (drift, hz);
+                input.frequencyTargets = FormantBankControl::formantLanes (hz);
+                input.setsFrequencyTargets = true;
+            }
+
+            if (++displayCounter >= 8)
+            {
+                displayCounter = 0;
+
+                if (driftRuns)
+                    displayedDrift.store (drift, std::memory_order_relaxed);
+
+                if (emphasisRuns)
+                    displayedEmphasis.store (emphasis, std::memory_order_relaxed);
+
+                if (vowelRuns)
+                    displayedVowel.store (model.getCurrentVowel(), std::memory_order_relaxed);
+            }
+
+            setsTargets |= input.setsFrequencyTargets || input.setsResonance;
+
+            if (levelsAtRest)
+            {
+                input.levels[0] = input.levels[1] = restingLevels;
+            }
+            else
+            {
+                // Each formant's on/off ramp advances once per stage, so twice per sample.
+                for (int formant = 0; formant < numFormants; ++formant)
+                    for (auto& stageLevels : input.levels)
+                        stageLevels[formant] = onRamps[(size_t) formant].getNextValue();
+
+                for (auto& stageLevels : input.levels)
+                    stageLevels[3] = stageLevels[2];
+            }
+        }
+
+        if (levelsAtRest && ! setsTargets && isFormantBankAtRest())
+        {
+            // Nothing moves in this chunk (as between the vowel sequencer's steps): each
+            // sample's record would be the one at rest.
+            kernel.processConstant (getRestingFormantControl(), left + start, right + start, chunkLength);
+        }
+        else
+        {
+            const auto sharedStages = control.advanceChunk (inputs, &kernel.getChunkControl (0), chunkLength);
+            const auto allLevelsOne =
+                levelsAtRest
+                && std::all_of (std::begin (targetLevels), std::end (targetLevels), [] (float l) { return l == 1.0f; });
+            kernel.processChunk (left + start, right + start, chunkLength, allLevelsOne, sharedStages);
+        }
+
+        start += chunkLength;
+    } while (start < numSamples && (anyLfoRuns || ! isFormantBankAtRest()));
+
+    return start;
+}
+
+//==============================================================================
+void SubBlockEngine::updateFormantTargets (float drift, float vowelSpread, float vowelSize)
+{
+    formantModel.updateVowelFormants (vowelSpread, vowelSize);
+
+    float hz[numFormants];
+    formantModel.getFormantFrequencyTargets (drift, hz);
+    formantControl.setFrequencyTargets (hz);
+}
+
+float SubBlockEngine::resonanceForEmphasis (float value) noexcept
+{
+    float resonance;
+    resonancesForEmphasis (&value, &resonance, 1);
+    return resonance;
+}
+
+void SubBlockEngine::setEmphasis (float value)
+{
+    formantControl.setResonance (resonanceForEmphasis (value));
+}
