@@ -8,12 +8,21 @@
 #include "services/Platform.h"
 
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 namespace corvel
 {
 namespace
 {
+/** Removes a folder we made and all it holds, whatever bytes the names inside hold: an
+    archive's entry names can hold bytes that are no UTF-8, which juce::File cannot name. */
+void removeFolderTree (const juce::File& folder)
+{
+    std::error_code error;
+    std::filesystem::remove_all (std::filesystem::path (folder.getFullPathName().toStdString()), error);
+}
+
 juce::StringArray splitPath (const juce::String& path)
 {
     juce::StringArray parts;
@@ -381,7 +390,7 @@ juce::Result BankArchives::installBank (const juce::File& archive,
 
     const auto fail = [&staging] (const juce::String& message)
     {
-        staging.deleteRecursively();
+        removeFolderTree (staging);
         return juce::Result::fail (message);
     };
 
@@ -443,14 +452,14 @@ juce::Result BankArchives::installBank (const juce::File& archive,
     if (staging.moveFileTo (target))
     {
         if (existed)
-            backup.deleteRecursively();
+            removeFolderTree (backup);
 
         return juce::Result::ok();
     }
 
     if (existed && ! backup.moveFileTo (target))
     {
-        staging.deleteRecursively();
+        removeFolderTree (staging);
         return juce::Result::fail ("Could not install imported preset bank or restore the previous bank at "
                                    + backup.getFullPathName());
     }
