@@ -129,8 +129,9 @@ juce::String degreesText (int, float v, const Context&)
 TypedValue degreesValue (int, const TypedText& t, const Context&)
 {
     // number / 360 can fall just short of the degree in single precision ("205" would read
-    // back as 204 degrees), so the value is nudged into the degree typed.
-    return numberOr (t, t.number / 360.0f + 1.0e-6f);
+    // back as 204 degrees), so the value is nudged into the degree typed; 0 stays exactly 0.
+    const auto value = t.number / 360.0f;
+    return numberOr (t, value > 0.0f ? value + 1.0e-6f : value);
 }
 
 //==============================================================================
