@@ -156,6 +156,7 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
         double rate, glideSeconds;
         bool stagesApart; // stage 1 starts with ramps of other lengths
         const char* what;
+        bool lfoLike = false; // every sample sets new targets, and the levels stay put
     };
 
     const Case cases[] = {
@@ -164,6 +165,8 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
         { 44100.0, 0.0, false, "ramps without steps: every target at once" },
         { 8000.0, 0.005, false, "8 kHz: frequencies beyond the maximum" },
         { 1.5, 0.0, false, "1.5 Hz: angles outside 0 .. pi / 2 (std::tan)" },
+        { 48000.0, 0.05, false, "48 kHz, LFOs setting every sample", true },
+        { 8000.0, 0.003, false, "8 kHz, LFOs setting every sample, ramps shorter than a chunk", true },
     };
 
     for (const auto set : { simd::InstructionSet::sse, simd::InstructionSet::avx2 })
@@ -224,15 +227,19 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
                 const auto context = juce::String (set == simd::InstructionSet::avx2 ? "AVX2, " : "SSE, ") + c.what
                                      + ", sample " + juce::String (n);
                 auto& input = inputs[numInRun];
-                input.setsFrequencyTargets = random.nextInt (4) == 0;
-                input.setsResonance = random.nextInt (3) == 0;
+                // Like LFOs, in stretches: both targets every sample, the resonance now and
+                // then held at a limit; or one of them only.
+                const auto stretch = (n / 700) % 4;
+                input.setsFrequencyTargets = c.lfoLike ? stretch != 3 : random.nextInt (4) == 0;
+                input.setsResonance = c.lfoLike ? stretch != 2 : random.nextInt (3) == 0;
 
                 if (input.setsFrequencyTargets)
                 {
                     float hz[3];
 
                     for (auto& f : hz)
-                        f = random.nextFloat() * 30000.0f - 100.0f;
+                        f = c.lfoLike ? 300.0f * (float) (&f - hz + 1) + 200.0f * std::sin (0.01f * (float) n)
+                                      : random.nextFloat() * 30000.0f - 100.0f;
 
                     scalar.setFrequencyTargets (hz);
                     input.frequencyTargets = FormantBankControl::formantLanes (hz);
@@ -240,7 +247,8 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
 
                 if (input.setsResonance)
                 {
-                    input.resonance = random.nextFloat() * 1.4f - 0.2f;
+                    input.resonance =
+                        c.lfoLike ? 0.6f + 0.5f * std::sin (0.013f * (float) n) : random.nextFloat() * 1.4f - 0.2f;
                     scalar.setResonance (input.resonance);
                 }
 
@@ -248,7 +256,11 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
                 // comes back, or is off in both stages; rarely all are off.
                 float levels[2][3] { { 1.0f, 1.0f, 1.0f }, { 1.0f, 1.0f, 1.0f } };
 
-                if (random.nextInt (50) == 0)
+                if (c.lfoLike && random.nextInt (10) != 0)
+                {
+                    // levels on throughout
+                }
+                else if (random.nextInt (50) == 0)
                 {
                     for (auto& stage : levels)
                         for (auto& level : stage)
