@@ -366,7 +366,9 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
 
             // Both kinds of runs were checked (the stages apart from the start share none).
             if (! c.stagesApart)
+            {
                 EXPECT_GT (sharedRuns, 0) << c.what;
+            }
 
             EXPECT_GT (separateRuns, 0) << c.what;
         }
