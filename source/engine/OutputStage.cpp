@@ -12,49 +12,25 @@ void OutputStage::prepare (double sampleRate) noexcept
         smoother->reset (sampleRate, 0.01);
 }
 
-void OutputStage::applyGainAndMix (float* left,
-                                   float* right,
-                                   const float* dryLeft,
-                                   const float* dryRight,
-                                   int numSamples) noexcept
+void OutputStage::applyGainMixAndWidth (float* left,
+                                        float* right,
+                                        const float* dryLeft,
+                                        const float* dryRight,
+                                        int numSamples) noexcept
 {
-    // Each sample: times the output gain, then mixed against the dry input.
-    if (! gainSmoother.isMoving() && ! mixSmoother.isMoving())
+    // Each sample: times the output gain, mixed against the dry input, then spread by the
+    // stereo width (a width of exactly 0.5 leaves the pair as it is).
+    if (! gainSmoother.isMoving() && ! mixSmoother.isMoving() && ! widthSmoother.isMoving())
     {
         const auto g = gainSmoother.getTargetValue();
         const auto m = mixSmoother.getTargetValue();
+        const auto w = widthSmoother.getTargetValue();
 
         for (int i = 0; i < numSamples; ++i)
         {
             left[i] = (left[i] * g - dryLeft[i]) * m + dryLeft[i];
             right[i] = (right[i] * g - dryRight[i]) * m + dryRight[i];
         }
-
-        return;
-    }
-
-    // The ramps' values a piece at a time, then the samples.
-    for (int start = 0; start < numSamples; start += rampPiece)
-    {
-        const auto length = juce::jmin (rampPiece, numSamples - start);
-        float g[rampPiece], m[rampPiece];
-        gainSmoother.getNextValues (g, length);
-        mixSmoother.getNextValues (m, length);
-
-        for (int k = 0; k < length; ++k)
-        {
-            const auto i = start + k;
-            left[i] = (left[i] * g[k] - dryLeft[i]) * m[k] + dryLeft[i];
-            right[i] = (right[i] * g[k] - dryRight[i]) * m[k] + dryRight[i];
-        }
-    }
-}
-
-void OutputStage::applyStereoWidth (float* left, float* right, int numSamples) noexcept
-{
-    if (! widthSmoother.isMoving())
-    {
-        const auto w = widthSmoother.getTargetValue();
 
         if (w == 0.5f)
             return;
@@ -70,20 +46,22 @@ void OutputStage::applyStereoWidth (float* left, float* right, int numSamples) n
         return;
     }
 
+    // The ramps' values a piece at a time, side by side, then the samples.
     for (int start = 0; start < numSamples; start += rampPiece)
     {
         const auto length = juce::jmin (rampPiece, numSamples - start);
-        float w[rampPiece];
-        widthSmoother.getNextValues (w, length);
+        float g[rampPiece], m[rampPiece], w[rampPiece];
+        LinearSmoother::getNextValues<3> ({ &gainSmoother, &mixSmoother, &widthSmoother }, { g, m, w }, length);
 
         for (int k = 0; k < length; ++k)
         {
-            // A width of exactly 0.5 leaves the sample as it is.
             const auto i = start + k;
-            const auto mid = (left[i] + right[i]) * 0.5f;
-            const auto side = (left[i] - right[i]) * w[k];
-            left[i] = w[k] == 0.5f ? left[i] : mid + side;
-            right[i] = w[k] == 0.5f ? right[i] : mid - side;
+            const auto l = (left[i] * g[k] - dryLeft[i]) * m[k] + dryLeft[i];
+            const auto r = (right[i] * g[k] - dryRight[i]) * m[k] + dryRight[i];
+            const auto mid = (l + r) * 0.5f;
+            const auto side = (l - r) * w[k];
+            left[i] = w[k] == 0.5f ? l : mid + side;
+            right[i] = w[k] == 0.5f ? r : mid - side;
         }
     }
 }
