@@ -1,9 +1,35 @@
 #include "engine/OutputStage.h"
 
+#include <type_traits>
+
 namespace
 {
 // The samples of the ramps worked out at a time.
 constexpr int rampPiece = 64;
+
+/** A sample of each channel, or four side by side (simd::Floats): times the gain g, mixed
+    by m against the dry input, then spread by the width w, which leaves the pair as it is
+    where it is exactly 0.5. */
+template <typename T>
+[[gnu::always_inline]] inline void mixAndSpread (T& left, T& right, T dryLeft, T dryRight, T g, T m, T w) noexcept
+{
+    const auto l = (left * g - dryLeft) * m + dryLeft;
+    const auto r = (right * g - dryRight) * m + dryRight;
+    const auto mid = (l + r) * 0.5f;
+    const auto side = (l - r) * w;
+
+    if constexpr (std::is_same_v<T, float>)
+    {
+        left = w == 0.5f ? l : mid + side;
+        right = w == 0.5f ? r : mid - side;
+    }
+    else
+    {
+        const auto unchanged = w == 0.5f;
+        left = simd::select (unchanged, l, mid + side);
+        right = simd::select (unchanged, r, mid - side);
+    }
+}
 } // namespace
 
 void OutputStage::prepare (double sampleRate) noexcept
@@ -53,15 +79,27 @@ void OutputStage::applyGainMixAndWidth (float* left,
         float g[rampPiece], m[rampPiece], w[rampPiece];
         LinearSmoother::getNextValues<3> ({ &gainSmoother, &mixSmoother, &widthSmoother }, { g, m, w }, length);
 
-        for (int k = 0; k < length; ++k)
+        auto k = 0;
+
+        for (; k + 4 <= length; k += 4)
         {
             const auto i = start + k;
-            const auto l = (left[i] * g[k] - dryLeft[i]) * m[k] + dryLeft[i];
-            const auto r = (right[i] * g[k] - dryRight[i]) * m[k] + dryRight[i];
-            const auto mid = (l + r) * 0.5f;
-            const auto side = (l - r) * w[k];
-            left[i] = w[k] == 0.5f ? l : mid + side;
-            right[i] = w[k] == 0.5f ? r : mid - side;
+            auto l = simd::load (left + i), r = simd::load (right + i);
+            mixAndSpread (l,
+                          r,
+                          simd::load (dryLeft + i),
+                          simd::load (dryRight + i),
+                          simd::load (g + k),
+                          simd::load (m + k),
+                          simd::load (w + k));
+            simd::store (left + i, l);
+            simd::store (right + i, r);
+        }
+
+        for (; k < length; ++k)
+        {
+            const auto i = start + k;
+            mixAndSpread (left[i], right[i], dryLeft[i], dryRight[i], g[k], m[k], w[k]);
         }
     }
 }
