@@ -16,12 +16,18 @@ void resonancesForEmphasis (const float* emphases, float* resonances, int numVal
     const Floats zero {}, one = zero + 1.0f;
     const auto limited = [&] (Floats v) { return simd::select (v < zero, zero, simd::select (one < v, one, v)); };
 
-    for (int i = 0; i < numValues; i += 4)
+    const auto resonancesOf = [&] (Floats v) { return limited (simd::sqrt (limited (v)) * 0.85f); };
+    auto i = 0;
+
+    for (; i + 4 <= numValues; i += 4)
+        simd::store (resonances + i, resonancesOf (simd::load (emphases + i)));
+
+    if (i < numValues)
     {
-        const auto n = (size_t) std::min (4, numValues - i);
+        const auto n = (size_t) (numValues - i);
         Floats v {};
         std::memcpy (&v, emphases + i, n * sizeof (float));
-        const auto r = limited (simd::sqrt (limited (v)) * 0.85f);
+        const auto r = resonancesOf (v);
         std::memcpy (resonances + i, &r, n * sizeof (float));
     }
 }
