@@ -407,7 +407,7 @@ struct FormantBankControl::Paths
         two divisions), then each sample's coefficients, then the records. (g and damping
         are functions of the frequency and of q alone: computing them for every lane where
         one lane changed gives the other lanes the values they hold.) */
-    template <typename D>
+    template <typename D, bool everyQFromOneResonance = false>
     [[gnu::always_inline]] static void computeCoefficients (StageLanes& lanes,
                                                             const Pending* pending,
                                                             FormantBankKernel::SampleControl* records,
@@ -430,7 +430,9 @@ struct FormantBankControl::Paths
                 coefficientFrequency = pending[i].frequency;
             }
 
-            if (simd::any (pending[i].newQ))
+            // (Every sample, when the caller knows that each takes a new q in every lane from
+            // one resonance.)
+            if (everyQFromOneResonance || simd::any (pending[i].newQ))
                 newQ[numNewQ++] = i;
         }
 
@@ -446,7 +448,7 @@ struct FormantBankControl::Paths
         // spread over the lanes: the same arithmetic on the same numbers.
         auto oneResonance = true;
 
-        for (int k = 0; k < numNewQ; ++k)
+        for (int k = 0; k < (everyQFromOneResonance ? 0 : numNewQ); ++k)
         {
             const auto& p = pending[newQ[k]];
             oneResonance = oneResonance && simd::all (p.newQ) && simd::all (p.resonance == p.resonance[0]);
@@ -753,6 +755,14 @@ struct FormantBankControl::Paths
             return false;
 
         const auto gainMoves = gainCourse == Course::moving;
+
+        // A moving resonance ramp whose lanes are alike, bit for bit, stays so (Emphasis sets
+        // them all alike): each sample's q then comes from one resonance.
+        const auto& resonanceRamp = lanes.resonanceRamp;
+        const auto alike = [] (auto v) { return simd::all (v == v[0]); };
+        const auto oneResonance = resonanceCourse == Course::moving && alike ((Ints) resonanceRamp.current)
+                                  && alike ((Ints) resonanceRamp.target) && alike ((Ints) resonanceRamp.step)
+                                  && alike (resonanceRamp.countdown) && alike (resonanceRamp.steps);
 #ifdef EXP_COUNT
         static long counts[3][3][3] {};
         static struct Pr
@@ -776,7 +786,11 @@ struct FormantBankControl::Paths
         else
             stepSteadily<true, true> (lanes, inputs, numSamples, gainMoves, pending[0]);
 
-        finish<D> (control.stages, pending, records, Records::shared, 0, numSamples);
+        if (oneResonance)
+            computeCoefficients<D, true> (lanes, pending[0], records, 0, 0, numSamples, nullptr);
+        else
+            finish<D> (control.stages, pending, records, Records::shared, 0, numSamples);
+
         return true;
     }
 

@@ -256,9 +256,21 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
                 // comes back, or is off in both stages; rarely all are off.
                 float levels[2][3] { { 1.0f, 1.0f, 1.0f }, { 1.0f, 1.0f, 1.0f } };
 
+                // With the LFOs, the stages stay alike for most of the run (a formant is now
+                // and then off in both), so that their filters' ramps stand apart in lanes.
+                const auto keepsStagesAlike = c.lfoLike && n < 5000;
+
                 if (c.lfoLike && random.nextInt (10) != 0)
                 {
                     // levels on throughout
+                }
+                else if (keepsStagesAlike)
+                {
+                    if (random.nextInt (10) == 0)
+                    {
+                        const auto formant = random.nextInt (3);
+                        levels[0][formant] = levels[1][formant] = 0.0f;
+                    }
                 }
                 else if (random.nextInt (50) == 0)
                 {
@@ -371,6 +383,112 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
             }
 
             EXPECT_GT (separateRuns, 0) << c.what;
+        }
+    }
+}
+
+TEST (FormantBankControl, LfoRunsAfterAnUndeliveredTargetOrAShortenedRampEqualTheScalarControl)
+{
+    // Runs of a chunk, every sample setting the resonance and (but for the first case) the
+    // frequencies, every formant on, after a state in which a ramp cannot simply go on.
+    struct Case
+    {
+        double glideSeconds;
+        bool setsFrequencies;
+        const char* what;
+    };
+
+    const Case cases[] = {
+        { 0.0, false, "a target set at once while its formant was off, not yet delivered" },
+        { 0.05, true, "a long glide shortened to three steps while it runs" },
+    };
+
+    for (const auto set : { simd::InstructionSet::sse, simd::InstructionSet::avx2 })
+    {
+        if (! simd::isSupported (set))
+            continue;
+
+        for (const auto& c : cases)
+        {
+            ScalarControl scalar, vectorised;
+
+            for (auto* bank : { &scalar, &vectorised })
+                bank->prepare (48000.0, c.glideSeconds);
+
+            FormantBankControl control;
+            control.setInstructionSet (set);
+            control.load (vectorised.sources());
+
+            const float on[2][3] { { 1.0f, 1.0f, 1.0f }, { 1.0f, 1.0f, 1.0f } };
+            const float firstOff[2][3] { { 0.0f, 1.0f, 1.0f }, { 0.0f, 1.0f, 1.0f } };
+            FormantBankControl::SampleInput inputs[FormantBankControl::chunkSize];
+            FormantBankKernel::SampleControl expected[FormantBankControl::chunkSize],
+                actual[FormantBankControl::chunkSize];
+
+            // The state: a new target with the first formant off, or a glide under way whose
+            // ramps then get three steps.
+            const float start[3] { 900.0f, 1500.0f, 2400.0f };
+            scalar.setFrequencyTargets (start);
+            const auto& levels = c.glideSeconds == 0.0 ? firstOff : on;
+            scalar.advance (levels, expected[0]);
+
+            inputs[0].setsFrequencyTargets = true;
+            inputs[0].frequencyTargets = FormantBankControl::formantLanes (start);
+            inputs[0].setsResonance = false;
+
+            for (int stage = 0; stage < 2; ++stage)
+                inputs[0].levels[stage] = FormantBankControl::formantLanes (levels[stage]);
+
+            control.advanceChunk (inputs, actual, 1);
+
+            if (c.glideSeconds > 0.0)
+            {
+                for (auto& ramp : scalar.frequencyRamps)
+                    ramp.setNumSteps (3);
+
+                control.setRampSteps (3);
+            }
+
+            for (int chunk = 0; chunk < 8; ++chunk)
+            {
+                for (int k = 0; k < FormantBankControl::chunkSize; ++k)
+                {
+                    const auto n = (float) (chunk * FormantBankControl::chunkSize + k);
+                    auto& input = inputs[k];
+                    input.setsFrequencyTargets = c.setsFrequencies;
+                    input.setsResonance = true;
+                    input.resonance = 0.5f + 0.3f * std::sin (0.02f * n);
+
+                    if (c.setsFrequencies)
+                    {
+                        const float hz[3] { 600.0f + n, 1300.0f + n, 2500.0f }; // F3 holds its target
+                        scalar.setFrequencyTargets (hz);
+                        input.frequencyTargets = FormantBankControl::formantLanes (hz);
+                    }
+
+                    scalar.setResonance (input.resonance);
+
+                    for (int stage = 0; stage < 2; ++stage)
+                        input.levels[stage] = FormantBankControl::formantLanes (on[stage]);
+
+                    scalar.advance (on, expected[k]);
+                }
+
+                const auto shared = control.advanceChunk (inputs, actual, FormantBankControl::chunkSize);
+
+                for (int k = 0; k < FormantBankControl::chunkSize; ++k)
+                {
+                    auto records = actual[k];
+
+                    if (shared)
+                        records[1] = records[0];
+
+                    expectSameRecords (expected[k],
+                                       records,
+                                       juce::String (c.what) + ", chunk " + juce::String (chunk) + ", sample "
+                                           + juce::String (k));
+                }
+            }
         }
     }
 }
