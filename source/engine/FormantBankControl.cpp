@@ -407,7 +407,7 @@ struct FormantBankControl::Paths
         two divisions), then each sample's coefficients, then the records. (g and damping
         are functions of the frequency and of q alone: computing them for every lane where
         one lane changed gives the other lanes the values they hold.) */
-    template <typename D>
+    template <typename D, bool everyQFromOneResonance = false>
     [[gnu::always_inline]] static void computeCoefficients (StageLanes& lanes,
                                                             const Pending* pending,
                                                             FormantBankKernel::SampleControl* records,
@@ -430,7 +430,9 @@ struct FormantBankControl::Paths
                 coefficientFrequency = pending[i].frequency;
             }
 
-            if (simd::any (pending[i].newQ))
+            // (Every sample, when the caller knows that each takes a new q in every lane from
+            // one resonance.)
+            if (everyQFromOneResonance || simd::any (pending[i].newQ))
                 newQ[numNewQ++] = i;
         }
 
@@ -446,7 +448,7 @@ struct FormantBankControl::Paths
         // spread over the lanes: the same arithmetic on the same numbers.
         auto oneResonance = true;
 
-        for (int k = 0; k < numNewQ; ++k)
+        for (int k = 0; k < (everyQFromOneResonance ? 0 : numNewQ); ++k)
         {
             const auto& p = pending[newQ[k]];
             oneResonance = oneResonance && simd::all (p.newQ) && simd::all (p.resonance == p.resonance[0]);
@@ -567,6 +569,231 @@ struct FormantBankControl::Paths
         }
     }
 
+    /** How a ramp goes through a run of samples, in all its lanes alike. */
+    enum class Course
+    {
+        idle, // at rest from start to end: no target is set in the run
+        moving, // moving from start to end: its countdown, and the one a target set in the
+                // run starts, outlast the run
+        mixed // anything else
+    };
+
+    static Course courseOf (const RampLanes& ramp, int numSamples, bool setsTargets) noexcept
+    {
+        const auto length = Ints {} + numSamples;
+
+        if (simd::all (ramp.countdown > length) && (! setsTargets || simd::all (ramp.steps > length)))
+            return Course::moving;
+
+        if (! setsTargets && ! simd::any (ramp.isMoving()))
+            return Course::idle;
+
+        return Course::mixed;
+    }
+
+    /** RampLanes::setTargetValue on a ramp whose steps outlast the run (so no lane takes
+        its value at once). */
+    [[gnu::always_inline]] static void setTargetOfMovingRamp (RampLanes& ramp, Floats value, Floats steps) noexcept
+    {
+        const auto changed = value != ramp.target;
+        const auto newStep = (value - ramp.current) / steps;
+        ramp.target = simd::select (changed, value, ramp.target);
+        ramp.countdown = simd::select (changed, ramp.steps, ramp.countdown);
+        ramp.step = simd::select (changed, newStep, ramp.step);
+    }
+
+    /** RampLanes::getNextValue in every lane of a ramp that moves on through the step. */
+    [[gnu::always_inline]] static Floats stepMovingRamp (RampLanes& ramp) noexcept
+    {
+        ramp.countdown = ramp.countdown - 1;
+        ramp.current = ramp.current + ramp.step;
+        return ramp.current;
+    }
+
+    /** The steps of a steady run (advanceSteadily) in stage 0, the frequency and resonance
+        ramps each moving or idle throughout. */
+    template <bool frequencyMoves, bool resonanceMoves>
+    [[gnu::always_inline]] static void stepSteadily (StageLanes& lanes,
+                                                     const SampleInput* inputs,
+                                                     int numSamples,
+                                                     bool gainMoves,
+                                                     Pending* pending) noexcept
+    {
+        auto frequencyRamp = lanes.frequencyRamp, resonanceRamp = lanes.resonanceRamp, gainRamp = lanes.gainRamp;
+        auto delivered = lanes.delivered, frequency = lanes.frequency, gain = lanes.gain;
+        const auto maxFrequency = lanes.maxFrequency, level = inputs[0].levels[0];
+        const auto frequencySteps = __builtin_convertvector(frequencyRamp.steps, Floats);
+        const auto resonanceSteps = __builtin_convertvector(resonanceRamp.steps, Floats);
+        const auto setsFrequencies = inputs[0].setsFrequencyTargets, setsResonance = inputs[0].setsResonance;
+
+        // The filters' own frequency and gain ramps are idle: a step of theirs gives their
+        // target (the frequency's is set to what the formant ramp delivers).
+        if constexpr (resonanceMoves)
+        {
+            gain = lanes.filterGainRamp.target;
+
+            if constexpr (! frequencyMoves)
+                frequency = lanes.filterFrequencyRamp.target;
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto& input = inputs[i];
+
+            if constexpr (resonanceMoves)
+                if (setsResonance)
+                    setTargetOfMovingRamp (resonanceRamp, resonanceLanes (input.resonance), resonanceSteps);
+
+            if constexpr (frequencyMoves)
+            {
+                if (setsFrequencies)
+                    setTargetOfMovingRamp (frequencyRamp, input.frequencyTargets, frequencySteps);
+
+                delivered = stepMovingRamp (frequencyRamp);
+                const auto limited = simd::select (delivered < ones,
+                                                   ones,
+                                                   simd::select (maxFrequency < delivered, maxFrequency, delivered));
+                frequency =
+                    simd::select (limited >= ones, simd::select (maxFrequency < limited, maxFrequency, limited), ones);
+            }
+
+            const auto formantGain = gainMoves ? stepMovingRamp (gainRamp) : gainRamp.target;
+            const auto resonance = resonanceMoves ? stepMovingRamp (resonanceRamp) : resonanceRamp.target;
+            pending[i] = { frequency, resonance, formantGain, level, resonanceMoves ? ~Ints {} : Ints {} };
+        }
+
+        lanes.frequencyRamp = frequencyRamp;
+        lanes.resonanceRamp = resonanceRamp;
+        lanes.gainRamp = gainRamp;
+        lanes.delivered = delivered;
+        lanes.frequency = frequency;
+        lanes.gain = gain;
+        lanes.gainApplied = gain;
+
+        if constexpr (frequencyMoves)
+            lanes.filterFrequencyRamp.setCurrentAndTargetValue (frequency, ~Ints {});
+    }
+
+    /**
+        A run of twin stages as the LFOs drive them, taken without the tests of what moves
+        where that StageLanes::Moving::advance makes on every sample (the results are the
+        same, bit for bit): every sample of the run has the same levels, above 0 in every
+        lane and the same in both stages, and sets the same kinds of target; the frequency,
+        resonance and gain ramps each go one Course, other than mixed, in all lanes; the
+        filters' own frequency and gain ramps are idle, and an idle frequency ramp has
+        delivered its target. Fills the records (stage 0's, shared) and returns true; for
+        any other run it changes nothing and returns false.
+    */
+    template <typename D>
+    [[gnu::always_inline]] static bool advanceSteadily (FormantBankControl& control,
+                                                        const SampleInput* inputs,
+                                                        FormantBankKernel::SampleControl* records,
+                                                        int numSamples,
+                                                        Pending (&pending)[numStages][chunkSize]) noexcept
+    {
+        if (numSamples < 1)
+            return false;
+
+        const auto level = (Ints) inputs[0].levels[0];
+        const auto setsFrequencies = inputs[0].setsFrequencyTargets, setsResonance = inputs[0].setsResonance;
+
+        if (! simd::all (inputs[0].levels[0] > zeros))
+            return false;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto& input = inputs[i];
+
+            if (input.setsFrequencyTargets != setsFrequencies || input.setsResonance != setsResonance
+                || ! simd::all (((Ints) input.levels[0] == level) & ((Ints) input.levels[1] == level)))
+                return false;
+        }
+
+        auto& lanes = control.stages[0];
+        const auto frequencyCourse = courseOf (lanes.frequencyRamp, numSamples, setsFrequencies);
+        auto resonanceCourse = courseOf (lanes.resonanceRamp, numSamples, setsResonance);
+
+        // An idle resonance ramp stays idle while every resonance set is its target (as
+        // while Emphasis stands at a limit).
+        if (resonanceCourse == Course::mixed && ! simd::any (lanes.resonanceRamp.isMoving()))
+        {
+            auto unchanged = ~Ints {};
+
+            for (int i = 0; i < numSamples; ++i)
+                unchanged &= resonanceLanes (inputs[i].resonance) == lanes.resonanceRamp.target;
+
+            if (simd::all (unchanged))
+                resonanceCourse = Course::idle;
+        }
+        const auto gainCourse = courseOf (lanes.gainRamp, numSamples, false);
+
+#ifdef EXP_COUNT
+        static long total = 0, mixedF = 0, mixedR = 0, mixedG = 0, filt = 0;
+        static struct Pt
+        {
+            ~Pt()
+            {
+                fprintf (stderr,
+                         "total %ld mixedF %ld mixedR %ld mixedG %ld filt %ld\n",
+                         total,
+                         mixedF,
+                         mixedR,
+                         mixedG,
+                         filt);
+            }
+        } pt;
+        ++total;
+        mixedF += frequencyCourse == Course::mixed;
+        mixedR += resonanceCourse == Course::mixed;
+        mixedG += gainCourse == Course::mixed;
+        filt += simd::any (lanes.filterFrequencyRamp.isMoving() | lanes.filterGainRamp.isMoving());
+#endif
+        if (frequencyCourse == Course::mixed || resonanceCourse == Course::mixed || gainCourse == Course::mixed
+            || (frequencyCourse == Course::idle && resonanceCourse == Course::idle)
+            || simd::any (lanes.filterFrequencyRamp.isMoving() | lanes.filterGainRamp.isMoving())
+            || (frequencyCourse == Course::idle && simd::any (lanes.frequencyRamp.target != lanes.delivered)))
+            return false;
+
+        const auto gainMoves = gainCourse == Course::moving;
+
+        // A moving resonance ramp whose lanes are alike, bit for bit, stays so (Emphasis sets
+        // them all alike): each sample's q then comes from one resonance.
+        const auto& resonanceRamp = lanes.resonanceRamp;
+        const auto alike = [] (auto v) { return simd::all (v == v[0]); };
+        const auto oneResonance = resonanceCourse == Course::moving && alike ((Ints) resonanceRamp.current)
+                                  && alike ((Ints) resonanceRamp.target) && alike ((Ints) resonanceRamp.step)
+                                  && alike (resonanceRamp.countdown) && alike (resonanceRamp.steps);
+#ifdef EXP_COUNT
+        static long counts[3][3][3] {};
+        static struct Pr
+        {
+            ~Pr()
+            {
+                for (int a = 0; a < 3; ++a)
+                    for (int b = 0; b < 3; ++b)
+                        for (int c = 0; c < 3; ++c)
+                            if (counts[a][b][c])
+                                fprintf (stderr, "f%d r%d g%d: %ld\n", a, b, c, counts[a][b][c]);
+            }
+        } pr;
+        ++counts[(int) frequencyCourse][(int) resonanceCourse][(int) gainCourse];
+#endif
+
+        if (frequencyCourse == Course::idle)
+            stepSteadily<false, true> (lanes, inputs, numSamples, gainMoves, pending[0]);
+        else if (resonanceCourse == Course::idle)
+            stepSteadily<true, false> (lanes, inputs, numSamples, gainMoves, pending[0]);
+        else
+            stepSteadily<true, true> (lanes, inputs, numSamples, gainMoves, pending[0]);
+
+        if (oneResonance)
+            computeCoefficients<D, true> (lanes, pending[0], records, 0, 0, numSamples, nullptr);
+        else
+            finish<D> (control.stages, pending, records, Records::shared, 0, numSamples);
+
+        return true;
+    }
+
     template <typename D>
     [[gnu::always_inline]] static bool advanceChunk (FormantBankControl& control,
                                                      const SampleInput* inputs,
@@ -583,6 +810,9 @@ struct FormantBankControl::Paths
 
         // Whether every sample so far gives both stages the same levels, bit for bit.
         auto sameLevels = ~Ints {};
+
+        if (control.stagesAlike && advanceSteadily<D> (control, inputs, records, numSamples, pending))
+            return true;
 
         if (control.stagesAlike)
         {

@@ -41,14 +41,43 @@ public:
     /** The frequency each formant's ramps move to: the formant plus the drift offset. */
     void getFormantFrequencyTargets (float drift, float (&hz)[numFormants]) const noexcept
     {
-        const auto polarity = driftPolarity == 0
-                                  ? drift
-                                  : (driftPolarity == 1 ? -drift : (driftPolarity == 2 ? (drift - 0.5f) * 2.0f : 0.0f));
-        const auto offset = static_cast<float> (driftRangeHz) * polarity;
+        float offset;
+        getDriftOffsets (&drift, &offset, 1);
 
         for (size_t n = 0; n < (size_t) numFormants; ++n)
             hz[n] = formants[n] + offset;
     }
+
+    /** The drift offset in hertz of each of a run of drift values, which each formant's
+        target adds to the formant. */
+    void getDriftOffsets (const float* drifts, float* offsets, int numValues) const noexcept
+    {
+        const auto range = static_cast<float> (driftRangeHz);
+
+        // The polarity chosen once for the run, so that each loop is a plain one.
+        switch (driftPolarity)
+        {
+            case 0:
+                for (int i = 0; i < numValues; ++i)
+                    offsets[i] = range * drifts[i];
+                break;
+            case 1:
+                for (int i = 0; i < numValues; ++i)
+                    offsets[i] = range * -drifts[i];
+                break;
+            case 2:
+                for (int i = 0; i < numValues; ++i)
+                    offsets[i] = range * ((drifts[i] - 0.5f) * 2.0f);
+                break;
+            default:
+                for (int i = 0; i < numValues; ++i)
+                    offsets[i] = range * 0.0f;
+                break;
+        }
+    }
+
+    /** The current vowel's formants, before the drift offset (updateVowelFormants). */
+    const float (&getVowelFormants() const noexcept)[numFormants] { return formants; }
 
     /** Forces both caches to recompute, after the formant table has changed. */
     void invalidateFormantCaches() noexcept

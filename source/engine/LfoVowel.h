@@ -56,7 +56,9 @@ public:
         phase counts on in a local). */
     void tick (int32_t mode, float* positions, int numSamples) noexcept
     {
+        // The position changes only with a step (the owner changes nothing meanwhile).
         auto phase = stepPhase;
+        auto here = getPosition();
 
         for (int i = 0; i < numSamples; ++i)
         {
@@ -65,10 +67,11 @@ public:
                 stepPhase = phase;
                 takeStep (mode);
                 phase = stepPhase;
+                here = getPosition();
             }
 
             phase += increment;
-            positions[i] = getPosition();
+            positions[i] = here;
         }
 
         stepPhase = phase;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 /**
@@ -24,6 +26,13 @@ public:
 
     /** getNextValue for each of numValues samples, into values. */
     void getNextValues (float* values, int numValues) noexcept;
+
+    /** getNextValues of several smoothers, each into its own values: their additions run
+        side by side, so that no smoother's wait on another's. */
+    template <std::size_t numSmoothers>
+    static void getNextValues (const std::array<LinearSmoother*, numSmoothers>& smoothers,
+                               const std::array<float*, numSmoothers>& values,
+                               int numValues) noexcept;
 
     void setCurrentAndTargetValue (float value) noexcept;
 
@@ -116,4 +125,46 @@ inline void LinearSmoother::getNextValues (float* values, int numValues) noexcep
 
     for (; i < numValues; ++i)
         values[i] = target;
+}
+
+template <std::size_t numSmoothers>
+inline void LinearSmoother::getNextValues (const std::array<LinearSmoother*, numSmoothers>& smoothers,
+                                           const std::array<float*, numSmoothers>& values,
+                                           int numValues) noexcept
+{
+    // First the steps that every smoother takes by adding its step (none ends its ramp
+    // there), in locals; then each smoother's own rest.
+    auto adding = numValues;
+
+    for (const auto* smoother : smoothers)
+        adding = smoother->countdown >= 1 ? (smoother->countdown - 1 < adding ? smoother->countdown - 1 : adding) : 0;
+
+    if (adding > 0)
+    {
+        std::array<float, numSmoothers> current, step;
+
+        for (std::size_t s = 0; s < numSmoothers; ++s)
+        {
+            current[s] = smoothers[s]->current;
+            step[s] = smoothers[s]->step;
+        }
+
+        for (int i = 0; i < adding; ++i)
+        {
+            for (std::size_t s = 0; s < numSmoothers; ++s)
+            {
+                current[s] += step[s];
+                values[s][i] = current[s];
+            }
+        }
+
+        for (std::size_t s = 0; s < numSmoothers; ++s)
+        {
+            smoothers[s]->current = current[s];
+            smoothers[s]->countdown -= adding;
+        }
+    }
+
+    for (std::size_t s = 0; s < numSmoothers; ++s)
+        smoothers[s]->getNextValues (values[s] + adding, numValues - adding);
 }

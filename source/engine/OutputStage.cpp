@@ -1,9 +1,92 @@
 #include "engine/OutputStage.h"
 
+#include <type_traits>
+
 namespace
 {
 // The samples of the ramps worked out at a time.
 constexpr int rampPiece = 64;
+
+/** A sample of each channel, or four side by side (simd::Floats): times the gain g, mixed
+    by m against the dry input, then spread by the width w, which leaves the pair as it is
+    where it is exactly 0.5 (or everywhere, when spreads is false). */
+template <bool spreads, typename T>
+[[gnu::always_inline]] inline void mixAndSpread (T& left, T& right, T dryLeft, T dryRight, T g, T m, T w) noexcept
+{
+    const auto l = (left * g - dryLeft) * m + dryLeft;
+    const auto r = (right * g - dryRight) * m + dryRight;
+
+    if constexpr (! spreads)
+    {
+        left = l;
+        right = r;
+    }
+    else
+    {
+        const auto mid = (l + r) * 0.5f;
+        const auto side = (l - r) * w;
+
+        if constexpr (std::is_same_v<T, float>)
+        {
+            left = w == 0.5f ? l : mid + side;
+            right = w == 0.5f ? r : mid - side;
+        }
+        else
+        {
+            const auto unchanged = w == 0.5f;
+            left = simd::select (unchanged, l, mid + side);
+            right = simd::select (unchanged, r, mid - side);
+        }
+    }
+}
+
+/** A value that stands still through a run of samples, or one per sample. */
+struct Constant
+{
+    float value;
+
+    float one (int) const noexcept { return value; }
+    simd::Floats four (int) const noexcept { return simd::Floats {} + value; }
+};
+
+struct PerSample
+{
+    const float* values;
+
+    float one (int k) const noexcept { return values[k]; }
+    simd::Floats four (int k) const noexcept { return simd::load (values + k); }
+};
+
+/** mixAndSpread on a run of samples, four at a time. */
+template <bool spreads, typename Gain, typename Mix, typename Width>
+void mixAndSpreadRun (float* left,
+                      float* right,
+                      const float* dryLeft,
+                      const float* dryRight,
+                      int numSamples,
+                      Gain g,
+                      Mix m,
+                      Width w) noexcept
+{
+    auto i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        auto l = simd::load (left + i), r = simd::load (right + i);
+        mixAndSpread<spreads> (l,
+                               r,
+                               simd::load (dryLeft + i),
+                               simd::load (dryRight + i),
+                               g.four (i),
+                               m.four (i),
+                               w.four (i));
+        simd::store (left + i, l);
+        simd::store (right + i, r);
+    }
+
+    for (; i < numSamples; ++i)
+        mixAndSpread<spreads> (left[i], right[i], dryLeft[i], dryRight[i], g.one (i), m.one (i), w.one (i));
+}
 } // namespace
 
 void OutputStage::prepare (double sampleRate) noexcept
@@ -12,79 +95,41 @@ void OutputStage::prepare (double sampleRate) noexcept
         smoother->reset (sampleRate, 0.01);
 }
 
-void OutputStage::applyGainAndMix (float* left,
-                                   float* right,
-                                   const float* dryLeft,
-                                   const float* dryRight,
-                                   int numSamples) noexcept
+void OutputStage::applyGainMixAndWidth (float* left,
+                                        float* right,
+                                        const float* dryLeft,
+                                        const float* dryRight,
+                                        int numSamples) noexcept
 {
-    // Each sample: times the output gain, then mixed against the dry input.
-    if (! gainSmoother.isMoving() && ! mixSmoother.isMoving())
+    // Each sample: times the output gain, mixed against the dry input, then spread by the
+    // stereo width (a width of exactly 0.5 leaves the pair as it is).
+    if (! gainSmoother.isMoving() && ! mixSmoother.isMoving() && ! widthSmoother.isMoving())
     {
-        const auto g = gainSmoother.getTargetValue();
-        const auto m = mixSmoother.getTargetValue();
+        const Constant g { gainSmoother.getTargetValue() }, m { mixSmoother.getTargetValue() },
+            w { widthSmoother.getTargetValue() };
 
-        for (int i = 0; i < numSamples; ++i)
-        {
-            left[i] = (left[i] * g - dryLeft[i]) * m + dryLeft[i];
-            right[i] = (right[i] * g - dryRight[i]) * m + dryRight[i];
-        }
+        if (w.value == 0.5f)
+            mixAndSpreadRun<false> (left, right, dryLeft, dryRight, numSamples, g, m, w);
+        else
+            mixAndSpreadRun<true> (left, right, dryLeft, dryRight, numSamples, g, m, w);
 
         return;
     }
 
-    // The ramps' values a piece at a time, then the samples.
+    // The ramps' values a piece at a time, side by side, then the samples.
     for (int start = 0; start < numSamples; start += rampPiece)
     {
         const auto length = juce::jmin (rampPiece, numSamples - start);
-        float g[rampPiece], m[rampPiece];
-        gainSmoother.getNextValues (g, length);
-        mixSmoother.getNextValues (m, length);
-
-        for (int k = 0; k < length; ++k)
-        {
-            const auto i = start + k;
-            left[i] = (left[i] * g[k] - dryLeft[i]) * m[k] + dryLeft[i];
-            right[i] = (right[i] * g[k] - dryRight[i]) * m[k] + dryRight[i];
-        }
-    }
-}
-
-void OutputStage::applyStereoWidth (float* left, float* right, int numSamples) noexcept
-{
-    if (! widthSmoother.isMoving())
-    {
-        const auto w = widthSmoother.getTargetValue();
-
-        if (w == 0.5f)
-            return;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto mid = (left[i] + right[i]) * 0.5f;
-            const auto side = (left[i] - right[i]) * w;
-            left[i] = mid + side;
-            right[i] = mid - side;
-        }
-
-        return;
-    }
-
-    for (int start = 0; start < numSamples; start += rampPiece)
-    {
-        const auto length = juce::jmin (rampPiece, numSamples - start);
-        float w[rampPiece];
-        widthSmoother.getNextValues (w, length);
-
-        for (int k = 0; k < length; ++k)
-        {
-            // A width of exactly 0.5 leaves the sample as it is.
-            const auto i = start + k;
-            const auto mid = (left[i] + right[i]) * 0.5f;
-            const auto side = (left[i] - right[i]) * w[k];
-            left[i] = w[k] == 0.5f ? left[i] : mid + side;
-            right[i] = w[k] == 0.5f ? right[i] : mid - side;
-        }
+        float g[rampPiece], m[rampPiece], w[rampPiece];
+        LinearSmoother::getNextValues<3> ({ &gainSmoother, &mixSmoother, &widthSmoother }, { g, m, w }, length);
+        mixAndSpreadRun<true> (left + start,
+                               right + start,
+                               dryLeft + start,
+                               dryRight + start,
+                               length,
+                               PerSample { g },
+                               PerSample { m },
+                               PerSample { w });
     }
 }
 

@@ -34,8 +34,7 @@ public:
         auto* const left = wet.getWritePointer (0);
         auto* const right = wet.getWritePointer (1);
 
-        applyGainAndMix (left, right, dry.getReadPointer (0), dry.getReadPointer (1), numSamples);
-        applyStereoWidth (left, right, numSamples);
+        applyGainMixAndWidth (left, right, dry.getReadPointer (0), dry.getReadPointer (1), numSamples);
 
         if (clips)
         {
@@ -47,9 +46,11 @@ public:
     }
 
 private:
-    void
-    applyGainAndMix (float* left, float* right, const float* dryLeft, const float* dryRight, int numSamples) noexcept;
-    void applyStereoWidth (float* left, float* right, int numSamples) noexcept;
+    void applyGainMixAndWidth (float* left,
+                               float* right,
+                               const float* dryLeft,
+                               const float* dryRight,
+                               int numSamples) noexcept;
 
     static void applyBypassCrossfade (juce::AudioBuffer<float>& wet,
                                       juce::AudioBuffer<float>& dry,

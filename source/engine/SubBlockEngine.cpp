@@ -16,12 +16,18 @@ void resonancesForEmphasis (const float* emphases, float* resonances, int numVal
     const Floats zero {}, one = zero + 1.0f;
     const auto limited = [&] (Floats v) { return simd::select (v < zero, zero, simd::select (one < v, one, v)); };
 
-    for (int i = 0; i < numValues; i += 4)
+    const auto resonancesOf = [&] (Floats v) { return limited (simd::sqrt (limited (v)) * 0.85f); };
+    auto i = 0;
+
+    for (; i + 4 <= numValues; i += 4)
+        simd::store (resonances + i, resonancesOf (simd::load (emphases + i)));
+
+    if (i < numValues)
     {
-        const auto n = (size_t) std::min (4, numValues - i);
+        const auto n = (size_t) (numValues - i);
         Floats v {};
         std::memcpy (&v, emphases + i, n * sizeof (float));
-        const auto r = limited (simd::sqrt (limited (v)) * 0.85f);
+        const auto r = resonancesOf (v);
         std::memcpy (resonances + i, &r, n * sizeof (float));
     }
 }
@@ -62,15 +68,16 @@ int SubBlockEngine::processChunks (const Settings& settings,
     const auto driftRuns = settings.running[0], emphasisRuns = settings.running[1], vowelRuns = settings.running[2];
     const auto anyLfoRuns = driftRuns || emphasisRuns || vowelRuns;
 
-    auto drift = settings.drift;
-    auto emphasis = settings.emphasis;
+    // While the drift LFO stands still, the drift the targets take.
+    const auto drift = settings.drift;
 
     // Per chunk of samples: first the control of every sample (LFOs, formant targets,
     // ramps, coefficients), then the filtering of the whole chunk. Once nothing moves
     // any more, the rest of the sub-block is filtered in one run.
     FormantBankControl::SampleInput inputs[FormantBankKernel::chunkSize];
     float drifts[FormantBankKernel::chunkSize], emphases[FormantBankKernel::chunkSize],
-        vowelPositions[FormantBankKernel::chunkSize], resonances[FormantBankKernel::chunkSize];
+        vowelPositions[FormantBankKernel::chunkSize], resonances[FormantBankKernel::chunkSize],
+        driftOffsets[FormantBankKernel::chunkSize];
     int vowels[FormantBankKernel::chunkSize];
     auto start = 0;
 
@@ -113,86 +120,112 @@ int SubBlockEngine::processChunks (const Settings& settings,
         const float targetLevels[numFormants] { onRamps[0].getTargetValue(),
                                                 onRamps[1].getTargetValue(),
                                                 onRamps[2].getTargetValue() };
-        const auto restingLevels = FormantBankControl::formantLanes (targetLevels);
-        auto setsTargets = false;
 
-        for (int k = 0; k < chunkLength; ++k)
+        if (levelsAtRest)
         {
-            const auto sample = start + k;
-            auto& input = inputs[k];
-            input.setsResonance = emphasisRuns;
-            input.setsFrequencyTargets = false;
+            const auto restingLevels = FormantBankControl::formantLanes (targetLevels);
 
-            if (driftRuns)
-                drift = drifts[k];
-
-            if (emphasisRuns)
+            for (int k = 0; k < chunkLength; ++k)
+                inputs[k].levels[0] = inputs[k].levels[1] = restingLevels;
+        }
+        else
+        {
+            // Each formant's on/off ramp advances once per stage, so twice per sample.
+            for (int k = 0; k < chunkLength; ++k)
             {
-                emphasis = emphases[k];
-                input.resonance = resonances[k];
-            }
+                auto& levels = inputs[k].levels;
 
-            auto vowelChanged = false;
-
-            if (vowelRuns)
-            {
-                const auto vowel = vowels[k];
-
-                if (vowel != model.getCurrentVowel())
-                {
-                    model.setCurrentVowel (vowel);
-                    model.invalidateVowelFormants();
-                    vowelChanged = true;
-                }
-            }
-
-            // updateFormantTargets in its two halves: the vowel's formants, then the targets
-            // with the drift offset, which go to the formant control. Within a sub-block only
-            // the vowel sequencer moves the vowel (the callback lock keeps every other change
-            // out), so once the formants are up to date at the first sample, only a new vowel
-            // needs them again.
-            if (vowelChanged || (sample == 0 && (driftRuns || vowelStopped)))
-                model.updateVowelFormants (settings.vowelSpread, settings.vowelSize);
-
-            if (vowelChanged || driftRuns || (sample == 0 && vowelStopped))
-            {
-                float hz[numFormants];
-                model.getFormantFrequencyTargets (drift, hz);
-                input.frequencyTargets = FormantBankControl::formantLanes (hz);
-                input.setsFrequencyTargets = true;
-            }
-
-            if (++displayCounter >= 8)
-            {
-                displayCounter = 0;
-
-                if (driftRuns)
-                    displayedDrift.store (drift, std::memory_order_relaxed);
-
-                if (emphasisRuns)
-                    displayedEmphasis.store (emphasis, std::memory_order_relaxed);
-
-                if (vowelRuns)
-                    displayedVowel.store (model.getCurrentVowel(), std::memory_order_relaxed);
-            }
-
-            setsTargets |= input.setsFrequencyTargets || input.setsResonance;
-
-            if (levelsAtRest)
-            {
-                input.levels[0] = input.levels[1] = restingLevels;
-            }
-            else
-            {
-                // Each formant's on/off ramp advances once per stage, so twice per sample.
                 for (int formant = 0; formant < numFormants; ++formant)
-                    for (auto& stageLevels : input.levels)
+                    for (auto& stageLevels : levels)
                         stageLevels[formant] = onRamps[(size_t) formant].getNextValue();
 
-                for (auto& stageLevels : input.levels)
+                for (auto& stageLevels : levels)
                     stageLevels[3] = stageLevels[2];
             }
         }
+
+        for (int k = 0; k < chunkLength; ++k)
+        {
+            inputs[k].setsResonance = emphasisRuns;
+            inputs[k].setsFrequencyTargets = driftRuns;
+
+            if (emphasisRuns)
+                inputs[k].resonance = resonances[k];
+        }
+
+        if (driftRuns)
+            model.getDriftOffsets (drifts, driftOffsets, chunkLength);
+
+        // The formant targets, a run of samples with one vowel at a time: updateFormantTargets
+        // in its two halves, the vowel's formants and then the targets with the drift
+        // offset, which go to the formant control. Within a sub-block only the vowel
+        // sequencer moves the vowel (the callback lock keeps every other change out), so
+        // once the formants are up to date at the first sample, only a new vowel needs them
+        // again. The targets change on every sample while the drift LFO runs, and otherwise
+        // only where the vowel does (and at the first sample once the sequencer stopped).
+        for (int k = 0; k < chunkLength;)
+        {
+            const auto sample = start + k;
+            auto vowelChanged = false;
+
+            if (vowelRuns && vowels[k] != model.getCurrentVowel())
+            {
+                model.setCurrentVowel (vowels[k]);
+                model.invalidateVowelFormants();
+                vowelChanged = true;
+            }
+
+            if (vowelChanged || (sample == 0 && (driftRuns || vowelStopped)))
+                model.updateVowelFormants (settings.vowelSpread, settings.vowelSize);
+
+            auto end = k + 1;
+
+            while (end < chunkLength && (! vowelRuns || vowels[end] == vowels[k]))
+                ++end;
+
+            const auto formants = FormantBankControl::formantLanes (model.getVowelFormants());
+
+            if (driftRuns)
+            {
+                for (int j = k; j < end; ++j)
+                    inputs[j].frequencyTargets = formants + driftOffsets[j];
+            }
+            else if (vowelChanged || (sample == 0 && vowelStopped))
+            {
+                float hz[numFormants];
+                model.getFormantFrequencyTargets (drift, hz);
+                inputs[k].frequencyTargets = FormantBankControl::formantLanes (hz);
+                inputs[k].setsFrequencyTargets = true;
+            }
+
+            k = end;
+        }
+
+        // The values for the editor, every eight samples: those of the last such sample of
+        // the chunk (each publication overwrites the one before).
+        const auto firstShown = 7 - displayCounter;
+
+        if (firstShown < chunkLength)
+        {
+            const auto shown = firstShown + (chunkLength - 1 - firstShown) / 8 * 8;
+
+            if (driftRuns)
+                displayedDrift.store (drifts[shown], std::memory_order_relaxed);
+
+            if (emphasisRuns)
+                displayedEmphasis.store (emphases[shown], std::memory_order_relaxed);
+
+            if (vowelRuns)
+                displayedVowel.store (vowels[shown], std::memory_order_relaxed);
+        }
+
+        displayCounter = (displayCounter + chunkLength) % 8;
+
+        const auto setsTargets =
+            driftRuns || emphasisRuns
+            || std::any_of (inputs,
+                            inputs + chunkLength,
+                            [] (const FormantBankControl::SampleInput& input) { return input.setsFrequencyTargets; });
 
         if (levelsAtRest && ! setsTargets && isFormantBankAtRest())
         {

@@ -156,6 +156,7 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
         double rate, glideSeconds;
         bool stagesApart; // stage 1 starts with ramps of other lengths
         const char* what;
+        bool lfoLike = false; // every sample sets new targets, and the levels stay put
     };
 
     const Case cases[] = {
@@ -164,6 +165,8 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
         { 44100.0, 0.0, false, "ramps without steps: every target at once" },
         { 8000.0, 0.005, false, "8 kHz: frequencies beyond the maximum" },
         { 1.5, 0.0, false, "1.5 Hz: angles outside 0 .. pi / 2 (std::tan)" },
+        { 48000.0, 0.05, false, "48 kHz, LFOs setting every sample", true },
+        { 8000.0, 0.003, false, "8 kHz, LFOs setting every sample, ramps shorter than a chunk", true },
     };
 
     for (const auto set : { simd::InstructionSet::sse, simd::InstructionSet::avx2 })
@@ -224,15 +227,19 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
                 const auto context = juce::String (set == simd::InstructionSet::avx2 ? "AVX2, " : "SSE, ") + c.what
                                      + ", sample " + juce::String (n);
                 auto& input = inputs[numInRun];
-                input.setsFrequencyTargets = random.nextInt (4) == 0;
-                input.setsResonance = random.nextInt (3) == 0;
+                // Like LFOs, in stretches: both targets every sample, the resonance now and
+                // then held at a limit; or one of them only.
+                const auto stretch = (n / 700) % 4;
+                input.setsFrequencyTargets = c.lfoLike ? stretch != 3 : random.nextInt (4) == 0;
+                input.setsResonance = c.lfoLike ? stretch != 2 : random.nextInt (3) == 0;
 
                 if (input.setsFrequencyTargets)
                 {
                     float hz[3];
 
                     for (auto& f : hz)
-                        f = random.nextFloat() * 30000.0f - 100.0f;
+                        f = c.lfoLike ? 300.0f * (float) (&f - hz + 1) + 200.0f * std::sin (0.01f * (float) n)
+                                      : random.nextFloat() * 30000.0f - 100.0f;
 
                     scalar.setFrequencyTargets (hz);
                     input.frequencyTargets = FormantBankControl::formantLanes (hz);
@@ -240,7 +247,8 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
 
                 if (input.setsResonance)
                 {
-                    input.resonance = random.nextFloat() * 1.4f - 0.2f;
+                    input.resonance =
+                        c.lfoLike ? 0.6f + 0.5f * std::sin (0.013f * (float) n) : random.nextFloat() * 1.4f - 0.2f;
                     scalar.setResonance (input.resonance);
                 }
 
@@ -248,7 +256,23 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
                 // comes back, or is off in both stages; rarely all are off.
                 float levels[2][3] { { 1.0f, 1.0f, 1.0f }, { 1.0f, 1.0f, 1.0f } };
 
-                if (random.nextInt (50) == 0)
+                // With the LFOs, the stages stay alike for most of the run (a formant is now
+                // and then off in both), so that their filters' ramps stand apart in lanes.
+                const auto keepsStagesAlike = c.lfoLike && n < 5000;
+
+                if (c.lfoLike && random.nextInt (10) != 0)
+                {
+                    // levels on throughout
+                }
+                else if (keepsStagesAlike)
+                {
+                    if (random.nextInt (10) == 0)
+                    {
+                        const auto formant = random.nextInt (3);
+                        levels[0][formant] = levels[1][formant] = 0.0f;
+                    }
+                }
+                else if (random.nextInt (50) == 0)
                 {
                     for (auto& stage : levels)
                         for (auto& level : stage)
@@ -354,9 +378,117 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
 
             // Both kinds of runs were checked (the stages apart from the start share none).
             if (! c.stagesApart)
+            {
                 EXPECT_GT (sharedRuns, 0) << c.what;
+            }
 
             EXPECT_GT (separateRuns, 0) << c.what;
+        }
+    }
+}
+
+TEST (FormantBankControl, LfoRunsAfterAnUndeliveredTargetOrAShortenedRampEqualTheScalarControl)
+{
+    // Runs of a chunk, every sample setting the resonance and (but for the first case) the
+    // frequencies, every formant on, after a state in which a ramp cannot simply go on.
+    struct Case
+    {
+        double glideSeconds;
+        bool setsFrequencies;
+        const char* what;
+    };
+
+    const Case cases[] = {
+        { 0.0, false, "a target set at once while its formant was off, not yet delivered" },
+        { 0.05, true, "a long glide shortened to three steps while it runs" },
+    };
+
+    for (const auto set : { simd::InstructionSet::sse, simd::InstructionSet::avx2 })
+    {
+        if (! simd::isSupported (set))
+            continue;
+
+        for (const auto& c : cases)
+        {
+            ScalarControl scalar, vectorised;
+
+            for (auto* bank : { &scalar, &vectorised })
+                bank->prepare (48000.0, c.glideSeconds);
+
+            FormantBankControl control;
+            control.setInstructionSet (set);
+            control.load (vectorised.sources());
+
+            const float on[2][3] { { 1.0f, 1.0f, 1.0f }, { 1.0f, 1.0f, 1.0f } };
+            const float firstOff[2][3] { { 0.0f, 1.0f, 1.0f }, { 0.0f, 1.0f, 1.0f } };
+            FormantBankControl::SampleInput inputs[FormantBankControl::chunkSize];
+            FormantBankKernel::SampleControl expected[FormantBankControl::chunkSize],
+                actual[FormantBankControl::chunkSize];
+
+            // The state: a new target with the first formant off, or a glide under way whose
+            // ramps then get three steps.
+            const float start[3] { 900.0f, 1500.0f, 2400.0f };
+            scalar.setFrequencyTargets (start);
+            const auto& levels = c.glideSeconds == 0.0 ? firstOff : on;
+            scalar.advance (levels, expected[0]);
+
+            inputs[0].setsFrequencyTargets = true;
+            inputs[0].frequencyTargets = FormantBankControl::formantLanes (start);
+            inputs[0].setsResonance = false;
+
+            for (int stage = 0; stage < 2; ++stage)
+                inputs[0].levels[stage] = FormantBankControl::formantLanes (levels[stage]);
+
+            control.advanceChunk (inputs, actual, 1);
+
+            if (c.glideSeconds > 0.0)
+            {
+                for (auto& ramp : scalar.frequencyRamps)
+                    ramp.setNumSteps (3);
+
+                control.setRampSteps (3);
+            }
+
+            for (int chunk = 0; chunk < 8; ++chunk)
+            {
+                for (int k = 0; k < FormantBankControl::chunkSize; ++k)
+                {
+                    const auto n = (float) (chunk * FormantBankControl::chunkSize + k);
+                    auto& input = inputs[k];
+                    input.setsFrequencyTargets = c.setsFrequencies;
+                    input.setsResonance = true;
+                    input.resonance = 0.5f + 0.3f * std::sin (0.02f * n);
+
+                    if (c.setsFrequencies)
+                    {
+                        const float hz[3] { 600.0f + n, 1300.0f + n, 2500.0f }; // F3 holds its target
+                        scalar.setFrequencyTargets (hz);
+                        input.frequencyTargets = FormantBankControl::formantLanes (hz);
+                    }
+
+                    scalar.setResonance (input.resonance);
+
+                    for (int stage = 0; stage < 2; ++stage)
+                        input.levels[stage] = FormantBankControl::formantLanes (on[stage]);
+
+                    scalar.advance (on, expected[k]);
+                }
+
+                const auto shared = control.advanceChunk (inputs, actual, FormantBankControl::chunkSize);
+
+                for (int k = 0; k < FormantBankControl::chunkSize; ++k)
+                {
+                    auto records = actual[k];
+
+                    if (shared)
+                        records[1] = records[0];
+
+                    expectSameRecords (expected[k],
+                                       records,
+                                       juce::String (c.what) + ", chunk " + juce::String (chunk) + ", sample "
+                                           + juce::String (k));
+                }
+            }
         }
     }
 }

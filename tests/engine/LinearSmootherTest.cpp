@@ -121,3 +121,49 @@ TEST (LinearSmoother, ValuesOfARunAreThoseOfStepByStep)
         }
     }
 }
+
+TEST (LinearSmoother, SmoothersSideBySideGiveWhatEachGivesAlone)
+{
+    // Three ramps of different lengths through runs that end before, on and after the ends
+    // of their ramps, and on once the first is at rest.
+    const int steps[] { 5, 64, 200 };
+
+    for (const auto length : { 0, 1, 4, 5, 6, 63, 64, 100 })
+    {
+        std::array<LinearSmoother, 3> alone, together;
+
+        for (auto* smoothers : { &alone, &together })
+        {
+            for (size_t s = 0; s < 3; ++s)
+            {
+                auto& smoother = (*smoothers)[s];
+                smoother.setNumSteps (steps[s]);
+                smoother.setCurrentAndTargetValue (0.1f * (float) s);
+                smoother.setTargetValue (1.3f - 0.7f * (float) s);
+            }
+        }
+
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            std::vector<float> expected[3], actual[3];
+
+            for (size_t s = 0; s < 3; ++s)
+            {
+                expected[s].resize ((size_t) length);
+                actual[s].resize ((size_t) length);
+                alone[s].getNextValues (expected[s].data(), length);
+            }
+
+            LinearSmoother::getNextValues<3> ({ &together[0], &together[1], &together[2] },
+                                              { actual[0].data(), actual[1].data(), actual[2].data() },
+                                              length);
+
+            for (size_t s = 0; s < 3; ++s)
+            {
+                ASSERT_EQ (actual[s], expected[s]) << "smoother " << s << ", runs of " << length << ", pass " << pass;
+                ASSERT_EQ (together[s].getCountdown(), alone[s].getCountdown()) << "smoother " << s;
+                ASSERT_EQ (together[s].getCurrentValue(), alone[s].getCurrentValue()) << "smoother " << s;
+            }
+        }
+    }
+}
