@@ -4,8 +4,11 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <tuple>
 
 /**
     A low-frequency oscillator reading 1024-point shape tables, smoothed by a one-pole
@@ -291,22 +294,123 @@ inline void WavetableLfo::tick (WavetableLfo& a,
                                 float* outputsB,
                                 int numSamples) noexcept
 {
-    if (! (readsOneTable (shapeA) && readsOneTable (shapeB)))
+    if (! (readsOneTable (shapeA) && readsOneTable (shapeB)) || numSamples < 1)
     {
         a.tick (shapeA, outputsA, numSamples);
         b.tick (shapeB, outputsB, numSamples);
         return;
     }
 
+    // stepTable of the two LFOs in the two lanes of vectors, each lane's arithmetic that
+    // of its LFO alone: a + b lane by lane is what a and b give one at a time.
+    using Pair = float __attribute__ ((vector_size (8)));
+    using DoublePair = double __attribute__ ((vector_size (16)));
+    using IndexPair = int32_t __attribute__ ((vector_size (8)));
+
     auto runningA = a.getRunning(), runningB = b.getRunning();
     const auto readA = a.getTableRead (shapeA), readB = b.getTableRead (shapeB);
+    const auto* tableA = readA.table.data();
+    const auto* tableB = readB.table.data();
+    const DoublePair increment { a.increment, b.increment }, outputGain { a.outputGain, b.outputGain },
+        pole { a.pole, b.pole };
+    const Pair sign { readA.sign, readB.sign }, rest { readA.rest, readB.rest };
+    DoublePair position { runningA.position, runningB.position }, smoothed { runningA.smoothed, runningB.smoothed };
+    Pair output { runningA.output, runningB.output };
 
-    for (int k = 0; k < numSamples; ++k)
+    // One cycle's wrap, a lane at a time, where a read position reached the table's end (or
+    // is no number).
+    const auto wrapWhereNeeded = [&]
     {
-        outputsA[k] = a.stepTable (runningA, shapeA, readA);
-        outputsB[k] = b.stepTable (runningB, shapeB, readB);
+        const DoublePair end { static_cast<double> (tableSize), static_cast<double> (tableSize) };
+
+#if defined(__SSE2__)
+        if (__builtin_ia32_movmskpd ((DoublePair) (position < end)) == 3)
+            return;
+#else
+        if (position[0] < end[0] && position[1] < end[1])
+            return;
+#endif
+
+        for (auto [lfo, shape, lane] : { std::tuple (&a, shapeA, 0), std::tuple (&b, shapeB, 1) })
+        {
+            if (! (position[lane] < static_cast<double> (tableSize)))
+            {
+                lfo->position = position[lane];
+                lfo->wrapAround (shape);
+                position[lane] = lfo->position;
+            }
+        }
+    };
+
+    // The smoothed table value u of each lane for the next sample.
+    const auto nextSmoothedValues = [&]
+    {
+        wrapWhereNeeded();
+        const auto i = __builtin_convertvector(position, IndexPair); // never negative: truncation is floor
+        const auto f = __builtin_convertvector(position - __builtin_convertvector(i, DoublePair), Pair);
+        position += increment;
+
+        // Each table's two neighbouring points at once.
+        Pair pointsA, pointsB;
+        std::memcpy (&pointsA, tableA + i[0], sizeof (Pair));
+        std::memcpy (&pointsB, tableB + i[1], sizeof (Pair));
+        const auto here = __builtin_shufflevector (pointsA, pointsB, 0, 2);
+        const auto next = __builtin_shufflevector (pointsA, pointsB, 1, 3);
+        const auto raw = sign * ((1.0f - f) * here + f * next);
+
+        smoothed = outputGain * __builtin_convertvector(raw, DoublePair) + pole * smoothed;
+        return (__builtin_convertvector(smoothed, Pair) + 1.0f) * 0.5f;
+    };
+
+    if (readA.amountAtRest && readB.amountAtRest)
+    {
+        // The amounts' part worked out once for the run, as stepTable does.
+        const Pair amount { readA.amount, readB.amount }, restPart { readA.restPart, readB.restPart };
+
+        for (int k = 0; k < numSamples; ++k)
+        {
+            output = restPart + nextSmoothedValues() * amount;
+            outputsA[k] = output[0];
+            outputsB[k] = output[1];
+        }
+    }
+    else
+    {
+        // The amounts a piece at a time; a ramp at rest gives its target, as its current
+        // value too (smooth's output then is stepTable's).
+        constexpr int piece = 32;
+        float amountsA[piece], amountsB[piece];
+
+        for (int start = 0; start < numSamples; start += piece)
+        {
+            const auto length = numSamples - start < piece ? numSamples - start : piece;
+
+            for (auto [read, running, amounts] :
+                 { std::tuple (&readA, &runningA, amountsA), std::tuple (&readB, &runningB, amountsB) })
+            {
+                if (read->amountAtRest)
+                    std::fill (amounts, amounts + length, read->amount);
+                else
+                    running->amount.getNextValues (amounts, length);
+            }
+
+            for (int k = 0; k < length; ++k)
+            {
+                const auto u = nextSmoothedValues();
+                const Pair amount { amountsA[k], amountsB[k] };
+                output = (rest + 1.0f) * 0.5f * (1.0f - amount) + u * amount;
+                outputsA[start + k] = output[0];
+                outputsB[start + k] = output[1];
+            }
+        }
     }
 
+    runningA.position = position[0];
+    runningB.position = position[1];
+    runningA.smoothed = smoothed[0];
+    runningB.smoothed = smoothed[1];
+    runningA.output = output[0];
+    runningB.output = output[1];
     a.setRunning (runningA);
     b.setRunning (runningB);
 }
