@@ -149,6 +149,14 @@ fillRecord (FormantBankKernel::StageControl& record, Floats g, Floats damping, F
     storeSpread<eightLanes> (record.level, level);
 }
 
+/** BandFilter::setFrequency's jlimit (1, maximum, value) in every lane, both limits applied
+    as the scalar code applies them, one after the other. */
+[[gnu::always_inline]] inline Floats limitedFrequency (Floats value, Floats maxFrequency) noexcept
+{
+    const auto limited = simd::select (value < ones, ones, simd::select (maxFrequency < value, maxFrequency, value));
+    return simd::select (limited >= ones, simd::select (maxFrequency < limited, maxFrequency, limited), ones);
+}
+
 /** Lane 3 repeats formant 3, so that it only ever holds values the filters can have, and
     advances as formant 3 does. */
 constexpr int formantOfLane (int lane) noexcept
@@ -650,11 +658,7 @@ struct FormantBankControl::Paths
                     setTargetOfMovingRamp (frequencyRamp, input.frequencyTargets, frequencySteps);
 
                 delivered = stepMovingRamp (frequencyRamp);
-                const auto limited = simd::select (delivered < ones,
-                                                   ones,
-                                                   simd::select (maxFrequency < delivered, maxFrequency, delivered));
-                frequency =
-                    simd::select (limited >= ones, simd::select (maxFrequency < limited, maxFrequency, limited), ones);
+                frequency = limitedFrequency (delivered, maxFrequency);
             }
 
             const auto formantGain = gainMoves ? stepMovingRamp (gainRamp) : gainRamp.target;
@@ -970,9 +974,7 @@ FormantBankControl::Pending FormantBankControl::StageLanes::Moving::advance (Flo
     // value)); both limits are applied as the scalar code applies them, one after the other.
     const auto delivering = on & (frequencyRamp.isMoving() | (frequencyRamp.target != delivered));
     delivered = simd::select (delivering, frequencyRamp.getNextValue (delivering), delivered);
-    const auto limited =
-        simd::select (delivered < ones, ones, simd::select (maxFrequency < delivered, maxFrequency, delivered));
-    const auto hz = simd::select (limited >= ones, simd::select (maxFrequency < limited, maxFrequency, limited), ones);
+    const auto hz = limitedFrequency (delivered, maxFrequency);
     filterFrequencyRamp.setCurrentAndTargetValue (hz, delivering);
     frequency = simd::select (delivering, hz, frequency);
 
