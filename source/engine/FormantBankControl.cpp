@@ -729,29 +729,9 @@ struct FormantBankControl::Paths
             if (simd::all (unchanged))
                 resonanceCourse = Course::idle;
         }
+
         const auto gainCourse = courseOf (lanes.gainRamp, numSamples, false);
 
-#ifdef EXP_COUNT
-        static long total = 0, mixedF = 0, mixedR = 0, mixedG = 0, filt = 0;
-        static struct Pt
-        {
-            ~Pt()
-            {
-                fprintf (stderr,
-                         "total %ld mixedF %ld mixedR %ld mixedG %ld filt %ld\n",
-                         total,
-                         mixedF,
-                         mixedR,
-                         mixedG,
-                         filt);
-            }
-        } pt;
-        ++total;
-        mixedF += frequencyCourse == Course::mixed;
-        mixedR += resonanceCourse == Course::mixed;
-        mixedG += gainCourse == Course::mixed;
-        filt += simd::any (lanes.filterFrequencyRamp.isMoving() | lanes.filterGainRamp.isMoving());
-#endif
         if (frequencyCourse == Course::mixed || resonanceCourse == Course::mixed || gainCourse == Course::mixed
             || (frequencyCourse == Course::idle && resonanceCourse == Course::idle)
             || simd::any (lanes.filterFrequencyRamp.isMoving() | lanes.filterGainRamp.isMoving())
@@ -767,21 +747,6 @@ struct FormantBankControl::Paths
         const auto oneResonance = resonanceCourse == Course::moving && alike ((Ints) resonanceRamp.current)
                                   && alike ((Ints) resonanceRamp.target) && alike ((Ints) resonanceRamp.step)
                                   && alike (resonanceRamp.countdown) && alike (resonanceRamp.steps);
-#ifdef EXP_COUNT
-        static long counts[3][3][3] {};
-        static struct Pr
-        {
-            ~Pr()
-            {
-                for (int a = 0; a < 3; ++a)
-                    for (int b = 0; b < 3; ++b)
-                        for (int c = 0; c < 3; ++c)
-                            if (counts[a][b][c])
-                                fprintf (stderr, "f%d r%d g%d: %ld\n", a, b, c, counts[a][b][c]);
-            }
-        } pr;
-        ++counts[(int) frequencyCourse][(int) resonanceCourse][(int) gainCourse];
-#endif
 
         if (frequencyCourse == Course::idle)
             stepSteadily<false, true> (lanes, inputs, numSamples, gainMoves, pending[0]);
