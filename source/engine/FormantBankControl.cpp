@@ -149,6 +149,14 @@ fillRecord (FormantBankKernel::StageControl& record, Floats g, Floats damping, F
     storeSpread<eightLanes> (record.level, level);
 }
 
+/** BandFilter::setFrequency's jlimit (1, maximum, value) in every lane, both limits applied
+    as the scalar code applies them, one after the other. */
+[[gnu::always_inline]] inline Floats limitedFrequency (Floats value, Floats maxFrequency) noexcept
+{
+    const auto limited = simd::select (value < ones, ones, simd::select (maxFrequency < value, maxFrequency, value));
+    return simd::select (limited >= ones, simd::select (maxFrequency < limited, maxFrequency, limited), ones);
+}
+
 /** Lane 3 repeats formant 3, so that it only ever holds values the filters can have, and
     advances as formant 3 does. */
 constexpr int formantOfLane (int lane) noexcept
@@ -650,11 +658,7 @@ struct FormantBankControl::Paths
                     setTargetOfMovingRamp (frequencyRamp, input.frequencyTargets, frequencySteps);
 
                 delivered = stepMovingRamp (frequencyRamp);
-                const auto limited = simd::select (delivered < ones,
-                                                   ones,
-                                                   simd::select (maxFrequency < delivered, maxFrequency, delivered));
-                frequency =
-                    simd::select (limited >= ones, simd::select (maxFrequency < limited, maxFrequency, limited), ones);
+                frequency = limitedFrequency (delivered, maxFrequency);
             }
 
             const auto formantGain = gainMoves ? stepMovingRamp (gainRamp) : gainRamp.target;
@@ -725,29 +729,9 @@ struct FormantBankControl::Paths
             if (simd::all (unchanged))
                 resonanceCourse = Course::idle;
         }
+
         const auto gainCourse = courseOf (lanes.gainRamp, numSamples, false);
 
-#ifdef EXP_COUNT
-        static long total = 0, mixedF = 0, mixedR = 0, mixedG = 0, filt = 0;
-        static struct Pt
-        {
-            ~Pt()
-            {
-                fprintf (stderr,
-                         "total %ld mixedF %ld mixedR %ld mixedG %ld filt %ld\n",
-                         total,
-                         mixedF,
-                         mixedR,
-                         mixedG,
-                         filt);
-            }
-        } pt;
-        ++total;
-        mixedF += frequencyCourse == Course::mixed;
-        mixedR += resonanceCourse == Course::mixed;
-        mixedG += gainCourse == Course::mixed;
-        filt += simd::any (lanes.filterFrequencyRamp.isMoving() | lanes.filterGainRamp.isMoving());
-#endif
         if (frequencyCourse == Course::mixed || resonanceCourse == Course::mixed || gainCourse == Course::mixed
             || (frequencyCourse == Course::idle && resonanceCourse == Course::idle)
             || simd::any (lanes.filterFrequencyRamp.isMoving() | lanes.filterGainRamp.isMoving())
@@ -763,21 +747,6 @@ struct FormantBankControl::Paths
         const auto oneResonance = resonanceCourse == Course::moving && alike ((Ints) resonanceRamp.current)
                                   && alike ((Ints) resonanceRamp.target) && alike ((Ints) resonanceRamp.step)
                                   && alike (resonanceRamp.countdown) && alike (resonanceRamp.steps);
-#ifdef EXP_COUNT
-        static long counts[3][3][3] {};
-        static struct Pr
-        {
-            ~Pr()
-            {
-                for (int a = 0; a < 3; ++a)
-                    for (int b = 0; b < 3; ++b)
-                        for (int c = 0; c < 3; ++c)
-                            if (counts[a][b][c])
-                                fprintf (stderr, "f%d r%d g%d: %ld\n", a, b, c, counts[a][b][c]);
-            }
-        } pr;
-        ++counts[(int) frequencyCourse][(int) resonanceCourse][(int) gainCourse];
-#endif
 
         if (frequencyCourse == Course::idle)
             stepSteadily<false, true> (lanes, inputs, numSamples, gainMoves, pending[0]);
@@ -970,9 +939,7 @@ FormantBankControl::Pending FormantBankControl::StageLanes::Moving::advance (Flo
     // value)); both limits are applied as the scalar code applies them, one after the other.
     const auto delivering = on & (frequencyRamp.isMoving() | (frequencyRamp.target != delivered));
     delivered = simd::select (delivering, frequencyRamp.getNextValue (delivering), delivered);
-    const auto limited =
-        simd::select (delivered < ones, ones, simd::select (maxFrequency < delivered, maxFrequency, delivered));
-    const auto hz = simd::select (limited >= ones, simd::select (maxFrequency < limited, maxFrequency, limited), ones);
+    const auto hz = limitedFrequency (delivered, maxFrequency);
     filterFrequencyRamp.setCurrentAndTargetValue (hz, delivering);
     frequency = simd::select (delivering, hz, frequency);
 

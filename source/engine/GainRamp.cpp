@@ -11,11 +11,6 @@ void GainRamp::restart() noexcept
     value = isFadeOut() ? 1.0f : floor;
 }
 
-bool GainRamp::isFinished() const noexcept
-{
-    return isFadeOut() ? value <= floor : value >= 1.0f;
-}
-
 float GainRamp::getEffectiveGain() const noexcept
 {
     if (isFadeOut())

@@ -29,7 +29,7 @@ public:
     /** Turns a running fade around from where it is, without a jump. */
     void reverseFrom (float gain) noexcept { value = gain; }
 
-    bool isFinished() const noexcept;
+    bool isFinished() const noexcept { return isFadeOut() ? value <= floor : value >= 1.0f; }
 
     /** Fades every channel of the buffer in place, advancing one step per sample. */
     void apply (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;

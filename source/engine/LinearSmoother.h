@@ -105,14 +105,18 @@ inline void LinearSmoother::getNextValues (float* values, int numValues) noexcep
     if (countdown >= 1)
     {
         // The steps before the last one add the step; the last lands on the target.
+        // (In locals: values may lie anywhere, so the members would go through memory.)
         const auto adding = countdown - 1 < numValues ? countdown - 1 : numValues;
+        auto value = current;
+        const auto increment = step;
 
         for (; i < adding; ++i)
         {
-            current += step;
-            values[i] = current;
+            value += increment;
+            values[i] = value;
         }
 
+        current = value;
         countdown -= adding;
 
         if (i < numValues)
