@@ -48,10 +48,6 @@ struct DoubleLanes
 template <typename D>
 using MaskOf = decltype (D {} < D {});
 
-/** Vectors of four doubles come with the AVX2 path, and with it eight-float vectors. */
-template <typename D>
-constexpr bool isWide = sizeof (D) == 32;
-
 template <typename D>
 [[gnu::always_inline]] inline D select (MaskOf<D> mask, D whenSet, D otherwise) noexcept
 {
@@ -116,37 +112,16 @@ template <typename D>
     return q.toFloats();
 }
 
-/** Formant lanes (F1, F2, F3, F3) spread over the kernel's lanes (F1, F1, F2, F2, F3, F3,
-    F3, F3). */
-template <bool eightLanes>
-[[gnu::always_inline]] inline void storeSpread (float* lanes, Floats formants) noexcept
-{
-    if constexpr (eightLanes)
-    {
-        // One permute and one store (in the AVX2 path only: elsewhere the compiler would
-        // lower the eight-lane permute lane by lane).
-        using Floats8 = float __attribute__ ((vector_size (32)));
-        const Floats8 spread = __builtin_shufflevector (formants, formants, 0, 0, 1, 1, 2, 2, 2, 2);
-        std::memcpy (lanes, &spread, sizeof (spread));
-    }
-    else
-    {
-        simd::store (lanes, __builtin_shufflevector (formants, formants, 0, 0, 1, 1));
-        simd::store (lanes + 4, __builtin_shufflevector (formants, formants, 2, 2, 2, 2));
-    }
-}
-
 /** The kernel's record of a stage from its filters' coefficients, in formant lanes: the
     terms of the recursion as FormantBankKernel::StageControl::set forms them. */
-template <bool eightLanes = false>
 [[gnu::always_inline]] inline void
 fillRecord (FormantBankKernel::StageControl& record, Floats g, Floats damping, Floats gain, Floats level) noexcept
 {
-    storeSpread<eightLanes> (record.g, g);
-    storeSpread<eightLanes> (record.feedback, 2.0f * damping + g);
-    storeSpread<eightLanes> (record.denominator, 2.0f * damping * g + 1.0f + g * g);
-    storeSpread<eightLanes> (record.gain, gain);
-    storeSpread<eightLanes> (record.level, level);
+    simd::store (record.g, g);
+    simd::store (record.feedback, 2.0f * damping + g);
+    simd::store (record.denominator, 2.0f * damping * g + 1.0f + g * g);
+    simd::store (record.gain, gain);
+    simd::store (record.level, level);
 }
 
 /** BandFilter::setFrequency's jlimit (1, maximum, value) in every lane, both limits applied
@@ -512,11 +487,11 @@ struct FormantBankControl::Paths
 
         for (int i = from; i < to; ++i)
         {
-            fillRecord<isWide<D>> (records[i][(size_t) stage], g[i], damping[i], pending[i].gain, pending[i].level);
+            fillRecord (records[i][(size_t) stage], g[i], damping[i], pending[i].gain, pending[i].level);
 
             // A twin stage takes the same coefficients, with a level of its own.
             if (twin != nullptr)
-                fillRecord<isWide<D>> (records[i][1], g[i], damping[i], pending[i].gain, twin[i].level);
+                fillRecord (records[i][1], g[i], damping[i], pending[i].gain, twin[i].level);
         }
 
         if (count > 0)

@@ -63,14 +63,29 @@ struct StageLanes
     {
         const V zero {};
 
+        spread (control.g, g);
+        spread (control.feedback, feedback);
+        spread (control.denominator, denominator);
+        spread (control.gain, gain);
+        spread (control.level, level);
+
         for (int v = 0; v < numVectors; ++v)
-        {
-            g[v] = loadLanes<V> (control.g + width * v);
-            feedback[v] = loadLanes<V> (control.feedback + width * v);
-            denominator[v] = loadLanes<V> (control.denominator + width * v);
-            gain[v] = loadLanes<V> (control.gain + width * v);
-            level[v] = loadLanes<V> (control.level + width * v);
             active[v] = level[v] > zero;
+    }
+
+    /** A record's formant lanes (F1, F2, F3) over the two channels of the lane layout. */
+    [[gnu::always_inline]] static void spread (const float* formants, V (&lanes)[numVectors]) noexcept
+    {
+        const auto f = loadLanes<Floats4> (formants);
+
+        if constexpr (numVectors == 1)
+        {
+            lanes[0] = __builtin_shufflevector (f, f, 0, 0, 1, 1, 2, 2, 2, 2);
+        }
+        else
+        {
+            lanes[0] = __builtin_shufflevector (f, f, 0, 0, 1, 1);
+            lanes[1] = __builtin_shufflevector (f, f, 2, 2, 2, 2);
         }
     }
 
@@ -290,9 +305,11 @@ Levels levelsOf (const SampleControl* records, int numRecords, bool sharedStages
     return simd::all (unity) ? Levels::allUnity : (simd::all (on) ? Levels::allOn : Levels::any);
 }
 
+/** The formant a lane of the filters' state belongs to (F1 left, F1 right, F2 left, F2
+    right, then F3). */
 inline int formantOfLane (int lane) noexcept
 {
-    return StageControl::formantOfLane (lane);
+    return lane < 4 ? lane / 2 : 2;
 }
 } // namespace
 

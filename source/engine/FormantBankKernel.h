@@ -30,15 +30,15 @@ public:
     using Filters = std::array<BandFilter, numFilters>;
 
     /**
-        One stage's record in the kernel's lane layout (F1 left, F1 right, F2 left, F2
-        right, F3 left, F3 right, F3 left, F3 right): each filter's g and the two terms of
-        its recursion that follow from g and its damping R (2R + g and 2Rg + 1 + g^2, as
+        One stage's record, a lane per formant (F1, F2, F3 and F3 again; the kernel spreads
+        each over the two channels): each filter's g and the two terms of its recursion
+        that follow from g and its damping R (2R + g and 2Rg + 1 + g^2, as
         BandFilter::filterSample forms them), and the gain and on/off level its output is
         multiplied by.
     */
-    struct alignas (32) StageControl
+    struct alignas (16) StageControl
     {
-        static constexpr int numLanes = 8;
+        static constexpr int numLanes = 4;
 
         float g[numLanes], feedback[numLanes], denominator[numLanes], gain[numLanes], level[numLanes];
 
@@ -62,7 +62,7 @@ public:
         }
 
         /** The formant a lane filters. */
-        static constexpr int formantOfLane (int lane) noexcept { return lane < 4 ? lane / 2 : 2; }
+        static constexpr int formantOfLane (int lane) noexcept { return lane < 3 ? lane : 2; }
     };
 
     using SampleControl = std::array<StageControl, numStages>;
