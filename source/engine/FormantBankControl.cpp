@@ -755,11 +755,11 @@ struct FormantBankControl::Paths
         // Whether every sample so far gives both stages the same levels, bit for bit.
         auto sameLevels = ~Ints {};
 
-        if (control.stagesAlike && advanceSteadily<D> (control, inputs, records, numSamples, pending))
-            return true;
-
         if (control.stagesAlike)
         {
+            if (advanceSteadily<D> (control, inputs, records, numSamples, pending))
+                return true;
+
             // Twins stay twins as long as each filter of stage 1 advances exactly when its
             // stage-0 twin does. Only stage 0 is computed meanwhile, the parts of it that move
             // copied into locals.

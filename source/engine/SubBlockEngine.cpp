@@ -156,6 +156,9 @@ int SubBlockEngine::processChunks (const Settings& settings,
         if (driftRuns)
             model.getDriftOffsets (drifts, driftOffsets, chunkLength);
 
+        // Whether any sample of the chunk sets a target.
+        auto setsTargets = driftRuns || emphasisRuns;
+
         // The formant targets, a run of samples with one vowel at a time: updateFormantTargets
         // in its two halves, the vowel's formants and then the targets with the drift
         // offset, which go to the formant control. Within a sub-block only the vowel
@@ -192,10 +195,11 @@ int SubBlockEngine::processChunks (const Settings& settings,
             }
             else if (vowelChanged || (sample == 0 && vowelStopped))
             {
-                float hz[numFormants];
-                model.getFormantFrequencyTargets (drift, hz);
-                inputs[k].frequencyTargets = FormantBankControl::formantLanes (hz);
+                float driftOffset;
+                model.getDriftOffsets (&drift, &driftOffset, 1);
+                inputs[k].frequencyTargets = formants + driftOffset;
                 inputs[k].setsFrequencyTargets = true;
+                setsTargets = true;
             }
 
             k = end;
@@ -220,12 +224,6 @@ int SubBlockEngine::processChunks (const Settings& settings,
         }
 
         displayCounter = (displayCounter + chunkLength) % 8;
-
-        const auto setsTargets =
-            driftRuns || emphasisRuns
-            || std::any_of (inputs,
-                            inputs + chunkLength,
-                            [] (const FormantBankControl::SampleInput& input) { return input.setsFrequencyTargets; });
 
         if (levelsAtRest && ! setsTargets && isFormantBankAtRest())
         {
