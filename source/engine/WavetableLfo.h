@@ -385,13 +385,23 @@ inline void WavetableLfo::tick (WavetableLfo& a,
         {
             const auto length = numSamples - start < piece ? numSamples - start : piece;
 
-            for (auto [read, running, amounts] :
-                 { std::tuple (&readA, &runningA, amountsA), std::tuple (&readB, &runningB, amountsB) })
+            if (! (readA.amountAtRest || readB.amountAtRest))
             {
-                if (read->amountAtRest)
-                    std::fill (amounts, amounts + length, read->amount);
-                else
-                    running->amount.getNextValues (amounts, length);
+                // Both ramps side by side.
+                LinearSmoother::getNextValues<2> ({ &runningA.amount, &runningB.amount },
+                                                  { amountsA, amountsB },
+                                                  length);
+            }
+            else
+            {
+                for (auto [read, running, amounts] :
+                     { std::tuple (&readA, &runningA, amountsA), std::tuple (&readB, &runningB, amountsB) })
+                {
+                    if (read->amountAtRest)
+                        std::fill (amounts, amounts + length, read->amount);
+                    else
+                        running->amount.getNextValues (amounts, length);
+                }
             }
 
             for (int k = 0; k < length; ++k)
