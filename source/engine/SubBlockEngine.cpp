@@ -104,15 +104,24 @@ int SubBlockEngine::processChunks (const Settings& settings,
         if (emphasisRuns)
             resonancesForEmphasis (emphases, resonances, chunkLength);
 
+        // Whether the vowel may change within the chunk (only at a step of the sequencer).
+        auto vowelMoves = false;
+
         if (vowelRuns)
         {
-            sequencer.tick (settings.vowelLfoMode, vowelPositions, chunkLength);
+            vowelMoves = sequencer.tick (settings.vowelLfoMode, vowelPositions, chunkLength);
 
-            // The vowel of each position (the count changes only between sub-blocks).
+            // The vowel of each position (the count changes only between sub-blocks): without
+            // a step, that of the first for all.
             const auto last = model.getVowelCount() - 1;
+            const auto vowelOf = [last] (float position)
+            { return juce::jlimit (0, last, static_cast<int> (position * static_cast<float> (last))); };
 
-            for (int k = 0; k < chunkLength; ++k)
-                vowels[k] = juce::jlimit (0, last, static_cast<int> (vowelPositions[k] * static_cast<float> (last)));
+            if (vowelMoves)
+                for (int k = 0; k < chunkLength; ++k)
+                    vowels[k] = vowelOf (vowelPositions[k]);
+            else
+                std::fill (vowels, vowels + chunkLength, vowelOf (vowelPositions[0]));
         }
 
         // On/off ramps at rest give their targets.
@@ -182,7 +191,10 @@ int SubBlockEngine::processChunks (const Settings& settings,
 
             auto end = k + 1;
 
-            while (end < chunkLength && (! vowelRuns || vowels[end] == vowels[k]))
+            if (! vowelMoves)
+                end = chunkLength;
+
+            while (end < chunkLength && vowels[end] == vowels[k])
                 ++end;
 
             const auto formants = FormantBankControl::formantLanes (model.getVowelFormants());
