@@ -10,6 +10,10 @@
 #include <cstring>
 #include <tuple>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 /**
     A low-frequency oscillator reading 1024-point shape tables, smoothed by a one-pole
     filter, giving a 0..1 control value. Free-running in hertz or tempo-synced.
@@ -294,84 +298,93 @@ inline void WavetableLfo::tick (WavetableLfo& a,
                                 float* outputsB,
                                 int numSamples) noexcept
 {
+#if defined(__SSE2__)
     if (! (readsOneTable (shapeA) && readsOneTable (shapeB)) || numSamples < 1)
+#endif
     {
         a.tick (shapeA, outputsA, numSamples);
         b.tick (shapeB, outputsB, numSamples);
         return;
     }
 
-    // stepTable of the two LFOs in the two lanes of vectors, each lane's arithmetic that
-    // of its LFO alone: a + b lane by lane is what a and b give one at a time.
-    using Pair = float __attribute__ ((vector_size (8)));
-    using DoublePair = double __attribute__ ((vector_size (16)));
-    using IndexPair = int32_t __attribute__ ((vector_size (8)));
-
+#if defined(__SSE2__)
+    // stepTable of the two LFOs in the two low lanes of SSE vectors (A in lane 0, B in lane
+    // 1; the others are never read), each lane's arithmetic that of its LFO alone, in the
+    // same order: a + b lane by lane is what a and b give one at a time.
     auto runningA = a.getRunning(), runningB = b.getRunning();
     const auto readA = a.getTableRead (shapeA), readB = b.getTableRead (shapeB);
     const auto* tableA = readA.table.data();
     const auto* tableB = readB.table.data();
-    const DoublePair increment { a.increment, b.increment }, outputGain { a.outputGain, b.outputGain },
-        pole { a.pole, b.pole };
-    const Pair sign { readA.sign, readB.sign }, rest { readA.rest, readB.rest };
-    DoublePair position { runningA.position, runningB.position }, smoothed { runningA.smoothed, runningB.smoothed };
-    Pair output { runningA.output, runningB.output };
+    const auto increment = _mm_set_pd (b.increment, a.increment), outputGain = _mm_set_pd (b.outputGain, a.outputGain),
+               pole = _mm_set_pd (b.pole, a.pole), end = _mm_set1_pd (static_cast<double> (tableSize));
+    const auto one = _mm_set1_ps (1.0f), half = _mm_set1_ps (0.5f);
+    const auto sign = _mm_set_ps (0.0f, 0.0f, readB.sign, readA.sign);
+    const auto rest = _mm_set_ps (0.0f, 0.0f, readB.rest, readA.rest);
+    auto position = _mm_set_pd (runningB.position, runningA.position);
+    auto smoothed = _mm_set_pd (runningB.smoothed, runningA.smoothed);
+    auto output = _mm_set_ps (0.0f, 0.0f, runningB.output, runningA.output);
 
     // One cycle's wrap, a lane at a time, where a read position reached the table's end (or
     // is no number).
     const auto wrapWhereNeeded = [&]
     {
-        const DoublePair end { static_cast<double> (tableSize), static_cast<double> (tableSize) };
+        if (_mm_movemask_pd (_mm_cmplt_pd (position, end)) == 3)
+            return;
 
-#if defined(__SSE2__)
-        if (__builtin_ia32_movmskpd ((DoublePair) (position < end)) == 3)
-            return;
-#else
-        if (position[0] < end[0] && position[1] < end[1])
-            return;
-#endif
+        double lanes[2];
+        _mm_storeu_pd (lanes, position);
 
         for (auto [lfo, shape, lane] : { std::tuple (&a, shapeA, 0), std::tuple (&b, shapeB, 1) })
         {
-            if (! (position[lane] < static_cast<double> (tableSize)))
+            if (! (lanes[lane] < static_cast<double> (tableSize)))
             {
-                lfo->position = position[lane];
+                lfo->position = lanes[lane];
                 lfo->wrapAround (shape);
-                position[lane] = lfo->position;
+                lanes[lane] = lfo->position;
             }
         }
+
+        position = _mm_loadu_pd (lanes);
     };
 
     // The smoothed table value u of each lane for the next sample.
     const auto nextSmoothedValues = [&]
     {
         wrapWhereNeeded();
-        const auto i = __builtin_convertvector(position, IndexPair); // never negative: truncation is floor
-        const auto f = __builtin_convertvector(position - __builtin_convertvector(i, DoublePair), Pair);
-        position += increment;
+        const auto i = _mm_cvttpd_epi32 (position); // never negative: truncation is floor
+        const auto f = _mm_cvtpd_ps (_mm_sub_pd (position, _mm_cvtepi32_pd (i)));
+        position = _mm_add_pd (position, increment);
 
-        // Each table's two neighbouring points at once.
-        Pair pointsA, pointsB;
-        std::memcpy (&pointsA, tableA + i[0], sizeof (Pair));
-        std::memcpy (&pointsB, tableB + i[1], sizeof (Pair));
-        const auto here = __builtin_shufflevector (pointsA, pointsB, 0, 2);
-        const auto next = __builtin_shufflevector (pointsA, pointsB, 1, 3);
-        const auto raw = sign * ((1.0f - f) * here + f * next);
+        // Each table's two neighbouring points at once: here holds a[i], b[i] in its low
+        // lanes, and next a[i + 1], b[i + 1].
+        const auto pointsA =
+            _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (tableA + _mm_cvtsi128_si32 (i))));
+        const auto pointsB = _mm_castpd_ps (
+            _mm_load_sd (reinterpret_cast<const double*> (tableB + _mm_cvtsi128_si32 (_mm_shuffle_epi32 (i, 1)))));
+        const auto here = _mm_unpacklo_ps (pointsA, pointsB);
+        const auto next = _mm_movehl_ps (here, here);
+        const auto raw = _mm_mul_ps (sign, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, f), here), _mm_mul_ps (f, next)));
 
-        smoothed = outputGain * __builtin_convertvector(raw, DoublePair) + pole * smoothed;
-        return (__builtin_convertvector(smoothed, Pair) + 1.0f) * 0.5f;
+        smoothed = _mm_add_pd (_mm_mul_pd (outputGain, _mm_cvtps_pd (raw)), _mm_mul_pd (pole, smoothed));
+        return _mm_mul_ps (_mm_add_ps (_mm_cvtpd_ps (smoothed), one), half);
+    };
+
+    const auto store = [&] (int k)
+    {
+        _mm_store_ss (outputsA + k, output);
+        _mm_store_ss (outputsB + k, _mm_shuffle_ps (output, output, 1));
     };
 
     if (readA.amountAtRest && readB.amountAtRest)
     {
         // The amounts' part worked out once for the run, as stepTable does.
-        const Pair amount { readA.amount, readB.amount }, restPart { readA.restPart, readB.restPart };
+        const auto amount = _mm_set_ps (0.0f, 0.0f, readB.amount, readA.amount);
+        const auto restPart = _mm_set_ps (0.0f, 0.0f, readB.restPart, readA.restPart);
 
         for (int k = 0; k < numSamples; ++k)
         {
-            output = restPart + nextSmoothedValues() * amount;
-            outputsA[k] = output[0];
-            outputsB[k] = output[1];
+            output = _mm_add_ps (restPart, _mm_mul_ps (nextSmoothedValues(), amount));
+            store (k);
         }
     }
     else
@@ -380,6 +393,7 @@ inline void WavetableLfo::tick (WavetableLfo& a,
         // value too (smooth's output then is stepTable's).
         constexpr int piece = 32;
         float amountsA[piece], amountsB[piece];
+        const auto restHalf = _mm_mul_ps (_mm_add_ps (rest, one), half);
 
         for (int start = 0; start < numSamples; start += piece)
         {
@@ -407,20 +421,25 @@ inline void WavetableLfo::tick (WavetableLfo& a,
             for (int k = 0; k < length; ++k)
             {
                 const auto u = nextSmoothedValues();
-                const Pair amount { amountsA[k], amountsB[k] };
-                output = (rest + 1.0f) * 0.5f * (1.0f - amount) + u * amount;
-                outputsA[start + k] = output[0];
-                outputsB[start + k] = output[1];
+                const auto amount = _mm_unpacklo_ps (_mm_load_ss (amountsA + k), _mm_load_ss (amountsB + k));
+                output = _mm_add_ps (_mm_mul_ps (restHalf, _mm_sub_ps (one, amount)), _mm_mul_ps (u, amount));
+                store (start + k);
             }
         }
     }
 
-    runningA.position = position[0];
-    runningB.position = position[1];
-    runningA.smoothed = smoothed[0];
-    runningB.smoothed = smoothed[1];
-    runningA.output = output[0];
-    runningB.output = output[1];
+    double positions[2], smoothedValues[2];
+    float outputs[4];
+    _mm_storeu_pd (positions, position);
+    _mm_storeu_pd (smoothedValues, smoothed);
+    _mm_storeu_ps (outputs, output);
+    runningA.position = positions[0];
+    runningB.position = positions[1];
+    runningA.smoothed = smoothedValues[0];
+    runningB.smoothed = smoothedValues[1];
+    runningA.output = outputs[0];
+    runningB.output = outputs[1];
     a.setRunning (runningA);
     b.setRunning (runningB);
+#endif
 }
