@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -593,7 +594,7 @@ struct FormantBankControl::Paths
 
     /** The steps of a steady run (advanceSteadily) in stage 0, the frequency and resonance
         ramps each moving or idle throughout. */
-    template <bool frequencyMoves, bool resonanceMoves>
+    template <bool frequencyMoves, bool resonanceMoves, bool forSteadyCoefficients>
     [[gnu::always_inline]] static void stepSteadily (StageLanes& lanes,
                                                      const SampleInput* inputs,
                                                      int numSamples,
@@ -636,8 +637,27 @@ struct FormantBankControl::Paths
 
             const auto formantGain = gainMoves ? stepMovingRamp (gainRamp) : gainRamp.target;
             const auto resonance = resonanceMoves ? stepMovingRamp (resonanceRamp) : resonanceRamp.target;
-            pending[i] = { frequency, resonance, formantGain, level, resonanceMoves ? ~Ints {} : Ints {} };
+
+            if constexpr (forSteadyCoefficients)
+            {
+                // Only what computeSteadyCoefficients reads.
+                if constexpr (frequencyMoves)
+                    pending[i].frequency = frequency;
+
+                if constexpr (resonanceMoves)
+                    pending[i].resonance = resonance;
+
+                if (gainMoves)
+                    pending[i].gain = formantGain;
+            }
+            else
+            {
+                pending[i] = { frequency, resonance, formantGain, level, resonanceMoves ? ~Ints {} : Ints {} };
+            }
         }
+
+        if constexpr (forSteadyCoefficients && ! frequencyMoves)
+            pending[0].frequency = frequency;
 
         lanes.frequencyRamp = frequencyRamp;
         lanes.resonanceRamp = resonanceRamp;
@@ -653,7 +673,10 @@ struct FormantBankControl::Paths
 
     /**
         computeCoefficients for a steady run (advanceSteadily) of stage 0, whose records
-        stand for both stages, without the tests of which samples need g or q anew.
+        stand for both stages, without the tests of which samples need g or q anew. It reads
+        what stepSteadily wrote for it: each sample's frequency where it moves (the first's
+        otherwise), resonance where it moves, and gain where it moves (the gain ramp's target
+        otherwise); the level is the run's.
         - frequencyMoves: every sample has a frequency of its own, and g is computed for
           each. (g is a function of the frequency alone: where a frequency happens to be the
           one g was computed for, this gives the g the filter holds.) Otherwise the
@@ -667,20 +690,13 @@ struct FormantBankControl::Paths
     [[gnu::always_inline]] static void computeSteadyCoefficients (StageLanes& lanes,
                                                                   const Pending* pending,
                                                                   FormantBankKernel::SampleControl* records,
-                                                                  int numSamples) noexcept
+                                                                  int numSamples,
+                                                                  bool gainMoves,
+                                                                  Floats level) noexcept
     {
         const auto last = numSamples - 1;
-        Floats g[frequencyMoves ? chunkSize : 1];
 
-        if constexpr (frequencyMoves)
-        {
-            for (int i = 0; i < numSamples; ++i)
-                g[i] = integratorGains<D> (pending[i].frequency, lanes.period);
-
-            lanes.g = g[last];
-            lanes.coefficientFrequency = pending[last].frequency;
-        }
-        else if (simd::any (pending[0].frequency != lanes.coefficientFrequency))
+        if (! frequencyMoves && simd::any (pending[0].frequency != lanes.coefficientFrequency))
         {
             lanes.g = integratorGains<D> (pending[0].frequency, lanes.period);
             lanes.coefficientFrequency = pending[0].frequency;
@@ -710,12 +726,30 @@ struct FormantBankControl::Paths
             lanes.damping = zeros + dampings[last];
         }
 
-        for (int i = 0; i < numSamples; ++i)
+        const auto fill = [&] (auto gainsMove)
         {
-            const auto sampleG = frequencyMoves ? g[i] : lanes.g;
-            const auto damping = resonanceMoves ? zeros + dampings[i] : lanes.damping;
-            fillRecord (records[i][0], sampleG, damping, pending[i].gain, pending[i].level);
-        }
+            const auto restingGain = lanes.gainRamp.target;
+            auto g = lanes.g;
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                if constexpr (frequencyMoves)
+                    g = integratorGains<D> (pending[i].frequency, lanes.period);
+
+                const auto damping = resonanceMoves ? zeros + dampings[i] : lanes.damping;
+                fillRecord (records[i][0], g, damping, gainsMove ? pending[i].gain : restingGain, level);
+            }
+
+            lanes.g = g;
+        };
+
+        if (gainMoves)
+            fill (std::true_type {});
+        else
+            fill (std::false_type {});
+
+        if constexpr (frequencyMoves)
+            lanes.coefficientFrequency = pending[last].frequency;
     }
 
     /**
@@ -779,30 +813,35 @@ struct FormantBankControl::Paths
                                   && alike ((Ints) resonanceRamp.target) && alike ((Ints) resonanceRamp.step)
                                   && alike (resonanceRamp.countdown) && alike (resonanceRamp.steps);
 
-        if (frequencyCourse == Course::idle)
-            stepSteadily<false, true> (lanes, inputs, numSamples, gainMoves, pending[0]);
-        else if (resonanceCourse == Course::idle)
-            stepSteadily<true, false> (lanes, inputs, numSamples, gainMoves, pending[0]);
-        else
-            stepSteadily<true, true> (lanes, inputs, numSamples, gainMoves, pending[0]);
+        const auto level = levels[0];
 
         if (frequencyCourse == Course::idle)
         {
             if (oneResonance)
-                computeSteadyCoefficients<D, false, true> (lanes, pending[0], records, numSamples);
+            {
+                stepSteadily<false, true, true> (lanes, inputs, numSamples, gainMoves, pending[0]);
+                computeSteadyCoefficients<D, false, true> (lanes, pending[0], records, numSamples, gainMoves, level);
+            }
             else
+            {
+                stepSteadily<false, true, false> (lanes, inputs, numSamples, gainMoves, pending[0]);
                 finish<D> (control.stages, pending, records, Records::shared, 0, numSamples);
+            }
         }
         else if (resonanceCourse == Course::idle)
         {
-            computeSteadyCoefficients<D, true, false> (lanes, pending[0], records, numSamples);
+            stepSteadily<true, false, true> (lanes, inputs, numSamples, gainMoves, pending[0]);
+            computeSteadyCoefficients<D, true, false> (lanes, pending[0], records, numSamples, gainMoves, level);
+        }
+        else if (oneResonance)
+        {
+            stepSteadily<true, true, true> (lanes, inputs, numSamples, gainMoves, pending[0]);
+            computeSteadyCoefficients<D, true, true> (lanes, pending[0], records, numSamples, gainMoves, level);
         }
         else
         {
-            if (oneResonance)
-                computeSteadyCoefficients<D, true, true> (lanes, pending[0], records, numSamples);
-            else
-                finish<D> (control.stages, pending, records, Records::shared, 0, numSamples);
+            stepSteadily<true, true, false> (lanes, inputs, numSamples, gainMoves, pending[0]);
+            finish<D> (control.stages, pending, records, Records::shared, 0, numSamples);
         }
 
         return true;
