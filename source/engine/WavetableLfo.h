@@ -318,8 +318,8 @@ inline void WavetableLfo::tick (WavetableLfo& a,
     const auto increment = _mm_set_pd (b.increment, a.increment), outputGain = _mm_set_pd (b.outputGain, a.outputGain),
                pole = _mm_set_pd (b.pole, a.pole), end = _mm_set1_pd (static_cast<double> (tableSize));
     const auto one = _mm_set1_ps (1.0f), half = _mm_set1_ps (0.5f);
-    const auto sign = _mm_set_ps (0.0f, 0.0f, readB.sign, readA.sign);
-    const auto rest = _mm_set_ps (0.0f, 0.0f, readB.rest, readA.rest);
+    const auto sign = _mm_set_ps (readB.sign, readA.sign, readB.sign, readA.sign);
+    const auto rest = _mm_set_ps (readB.rest, readA.rest, readB.rest, readA.rest);
     auto position = _mm_set_pd (runningB.position, runningA.position);
     auto smoothed = _mm_set_pd (runningB.smoothed, runningA.smoothed);
     auto output = _mm_set_ps (0.0f, 0.0f, runningB.output, runningA.output);
@@ -369,19 +369,61 @@ inline void WavetableLfo::tick (WavetableLfo& a,
         return _mm_mul_ps (_mm_add_ps (_mm_cvtpd_ps (smoothed), one), half);
     };
 
+    // The same for two samples at once, in the lanes A, B, A, B: the read positions one after
+    // the other, each read and the smoothing as above.
+    const auto nextTwoSmoothedValues = [&]
+    {
+        wrapWhereNeeded();
+        const auto first = position;
+        position = _mm_add_pd (position, increment);
+        wrapWhereNeeded();
+        const auto second = position;
+        position = _mm_add_pd (position, increment);
+
+        const auto i0 = _mm_cvttpd_epi32 (first), i1 = _mm_cvttpd_epi32 (second);
+        const auto f = _mm_movelh_ps (_mm_cvtpd_ps (_mm_sub_pd (first, _mm_cvtepi32_pd (i0))),
+                                      _mm_cvtpd_ps (_mm_sub_pd (second, _mm_cvtepi32_pd (i1))));
+        const auto pointsOf = [] (const float* table, __m128i index)
+        { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (table + _mm_cvtsi128_si32 (index)))); };
+        const auto points0 = _mm_unpacklo_ps (pointsOf (tableA, i0), pointsOf (tableB, _mm_shuffle_epi32 (i0, 1)));
+        const auto points1 = _mm_unpacklo_ps (pointsOf (tableA, i1), pointsOf (tableB, _mm_shuffle_epi32 (i1, 1)));
+        const auto here = _mm_movelh_ps (points0, points1);
+        const auto next = _mm_movehl_ps (points1, points0);
+        const auto raw = _mm_mul_ps (sign, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, f), here), _mm_mul_ps (f, next)));
+
+        smoothed = _mm_add_pd (_mm_mul_pd (outputGain, _mm_cvtps_pd (raw)), _mm_mul_pd (pole, smoothed));
+        const auto smoothedFirst = _mm_cvtpd_ps (smoothed);
+        smoothed =
+            _mm_add_pd (_mm_mul_pd (outputGain, _mm_cvtps_pd (_mm_movehl_ps (raw, raw))), _mm_mul_pd (pole, smoothed));
+        return _mm_mul_ps (_mm_add_ps (_mm_movelh_ps (smoothedFirst, _mm_cvtpd_ps (smoothed)), one), half);
+    };
+
     const auto store = [&] (int k)
     {
         _mm_store_ss (outputsA + k, output);
         _mm_store_ss (outputsB + k, _mm_shuffle_ps (output, output, 1));
     };
 
+    // Two samples' outputs (A, B, A, B), the second one kept as the last.
+    const auto storeTwo = [&] (int k, __m128 out)
+    {
+        const auto byLfo = _mm_shuffle_ps (out, out, _MM_SHUFFLE (3, 1, 2, 0));
+        _mm_storel_pi (reinterpret_cast<__m64*> (outputsA + k), byLfo);
+        _mm_storeh_pi (reinterpret_cast<__m64*> (outputsB + k), byLfo);
+        output = _mm_movehl_ps (out, out);
+    };
+
     if (readA.amountAtRest && readB.amountAtRest)
     {
         // The amounts' part worked out once for the run, as stepTable does.
-        const auto amount = _mm_set_ps (0.0f, 0.0f, readB.amount, readA.amount);
-        const auto restPart = _mm_set_ps (0.0f, 0.0f, readB.restPart, readA.restPart);
+        const auto amount = _mm_set_ps (readB.amount, readA.amount, readB.amount, readA.amount);
+        const auto restPart = _mm_set_ps (readB.restPart, readA.restPart, readB.restPart, readA.restPart);
+        auto k = 0;
 
-        for (int k = 0; k < numSamples; ++k)
+        for (; k + 2 <= numSamples; k += 2)
+            storeTwo (k, _mm_add_ps (restPart, _mm_mul_ps (nextTwoSmoothedValues(), amount)));
+
+        if (k < numSamples)
         {
             output = _mm_add_ps (restPart, _mm_mul_ps (nextSmoothedValues(), amount));
             store (k);
@@ -418,11 +460,22 @@ inline void WavetableLfo::tick (WavetableLfo& a,
                 }
             }
 
-            for (int k = 0; k < length; ++k)
+            const auto outputOf = [&] (__m128 u, __m128 amount)
+            { return _mm_add_ps (_mm_mul_ps (restHalf, _mm_sub_ps (one, amount)), _mm_mul_ps (u, amount)); };
+            auto k = 0;
+
+            for (; k + 2 <= length; k += 2)
+            {
+                const auto u = nextTwoSmoothedValues();
+                const auto twoOf = [] (const float* values)
+                { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (values))); };
+                storeTwo (start + k, outputOf (u, _mm_unpacklo_ps (twoOf (amountsA + k), twoOf (amountsB + k))));
+            }
+
+            if (k < length)
             {
                 const auto u = nextSmoothedValues();
-                const auto amount = _mm_unpacklo_ps (_mm_load_ss (amountsA + k), _mm_load_ss (amountsB + k));
-                output = _mm_add_ps (_mm_mul_ps (restHalf, _mm_sub_ps (one, amount)), _mm_mul_ps (u, amount));
+                output = outputOf (u, _mm_unpacklo_ps (_mm_load_ss (amountsA + k), _mm_load_ss (amountsB + k)));
                 store (start + k);
             }
         }
