@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -390,7 +391,7 @@ struct FormantBankControl::Paths
         two divisions), then each sample's coefficients, then the records. (g and damping
         are functions of the frequency and of q alone: computing them for every lane where
         one lane changed gives the other lanes the values they hold.) */
-    template <typename D, bool everyQFromOneResonance = false>
+    template <typename D>
     [[gnu::always_inline]] static void computeCoefficients (StageLanes& lanes,
                                                             const Pending* pending,
                                                             FormantBankKernel::SampleControl* records,
@@ -413,9 +414,7 @@ struct FormantBankControl::Paths
                 coefficientFrequency = pending[i].frequency;
             }
 
-            // (Every sample, when the caller knows that each takes a new q in every lane from
-            // one resonance.)
-            if (everyQFromOneResonance || simd::any (pending[i].newQ))
+            if (simd::any (pending[i].newQ))
                 newQ[numNewQ++] = i;
         }
 
@@ -431,7 +430,7 @@ struct FormantBankControl::Paths
         // spread over the lanes: the same arithmetic on the same numbers.
         auto oneResonance = true;
 
-        for (int k = 0; k < (everyQFromOneResonance ? 0 : numNewQ); ++k)
+        for (int k = 0; k < numNewQ; ++k)
         {
             const auto& p = pending[newQ[k]];
             oneResonance = oneResonance && simd::all (p.newQ) && simd::all (p.resonance == p.resonance[0]);
@@ -595,7 +594,7 @@ struct FormantBankControl::Paths
 
     /** The steps of a steady run (advanceSteadily) in stage 0, the frequency and resonance
         ramps each moving or idle throughout. */
-    template <bool frequencyMoves, bool resonanceMoves>
+    template <bool frequencyMoves, bool resonanceMoves, bool forSteadyCoefficients>
     [[gnu::always_inline]] static void stepSteadily (StageLanes& lanes,
                                                      const SampleInput* inputs,
                                                      int numSamples,
@@ -638,8 +637,27 @@ struct FormantBankControl::Paths
 
             const auto formantGain = gainMoves ? stepMovingRamp (gainRamp) : gainRamp.target;
             const auto resonance = resonanceMoves ? stepMovingRamp (resonanceRamp) : resonanceRamp.target;
-            pending[i] = { frequency, resonance, formantGain, level, resonanceMoves ? ~Ints {} : Ints {} };
+
+            if constexpr (forSteadyCoefficients)
+            {
+                // Only what computeSteadyCoefficients reads.
+                if constexpr (frequencyMoves)
+                    pending[i].frequency = frequency;
+
+                if constexpr (resonanceMoves)
+                    pending[i].resonance = resonance;
+
+                if (gainMoves)
+                    pending[i].gain = formantGain;
+            }
+            else
+            {
+                pending[i] = { frequency, resonance, formantGain, level, resonanceMoves ? ~Ints {} : Ints {} };
+            }
         }
+
+        if constexpr (forSteadyCoefficients && ! frequencyMoves)
+            pending[0].frequency = frequency;
 
         lanes.frequencyRamp = frequencyRamp;
         lanes.resonanceRamp = resonanceRamp;
@@ -654,10 +672,91 @@ struct FormantBankControl::Paths
     }
 
     /**
+        computeCoefficients for a steady run (advanceSteadily) of stage 0, whose records
+        stand for both stages, without the tests of which samples need g or q anew. It reads
+        what stepSteadily wrote for it: each sample's frequency where it moves (the first's
+        otherwise), resonance where it moves, and gain where it moves (the gain ramp's target
+        otherwise); the level is the run's.
+        - frequencyMoves: every sample has a frequency of its own, and g is computed for
+          each. (g is a function of the frequency alone: where a frequency happens to be the
+          one g was computed for, this gives the g the filter holds.) Otherwise the
+          frequency stands still, and g is computed at most once, at the first sample.
+        - resonanceMoves: the resonance ramp is alike in every lane, so every sample takes a
+          new q from one resonance: q and damping are worked out for four samples at a time
+          and spread over the lanes. Otherwise the resonance stands still, and so do q and
+          damping.
+    */
+    template <typename D, bool frequencyMoves, bool resonanceMoves>
+    [[gnu::always_inline]] static void computeSteadyCoefficients (StageLanes& lanes,
+                                                                  const Pending* pending,
+                                                                  FormantBankKernel::SampleControl* records,
+                                                                  int numSamples,
+                                                                  bool gainMoves,
+                                                                  Floats level) noexcept
+    {
+        const auto last = numSamples - 1;
+
+        if (! frequencyMoves && simd::any (pending[0].frequency != lanes.coefficientFrequency))
+        {
+            lanes.g = integratorGains<D> (pending[0].frequency, lanes.period);
+            lanes.coefficientFrequency = pending[0].frequency;
+        }
+
+        // Each sample's damping, one value for all lanes (chunkSize is a multiple of 4).
+        static_assert (chunkSize % 4 == 0);
+        float dampings[resonanceMoves ? chunkSize : 1];
+
+        if constexpr (resonanceMoves)
+        {
+            float qs[chunkSize];
+
+            for (int i = 0; i < numSamples; i += 4)
+            {
+                Floats r {};
+
+                for (int j = 0; j < 4 && i + j < numSamples; ++j)
+                    r[j] = pending[i + j].resonance[0];
+
+                const auto fourQs = qForResonance<D> (r);
+                simd::store (qs + i, fourQs);
+                simd::store (dampings + i, ones / (fourQs + fourQs));
+            }
+
+            lanes.q = zeros + qs[last];
+            lanes.damping = zeros + dampings[last];
+        }
+
+        const auto fill = [&] (auto gainsMove)
+        {
+            const auto restingGain = lanes.gainRamp.target;
+            auto g = lanes.g;
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                if constexpr (frequencyMoves)
+                    g = integratorGains<D> (pending[i].frequency, lanes.period);
+
+                const auto damping = resonanceMoves ? zeros + dampings[i] : lanes.damping;
+                fillRecord (records[i][0], g, damping, gainsMove ? pending[i].gain : restingGain, level);
+            }
+
+            lanes.g = g;
+        };
+
+        if (gainMoves)
+            fill (std::true_type {});
+        else
+            fill (std::false_type {});
+
+        if constexpr (frequencyMoves)
+            lanes.coefficientFrequency = pending[last].frequency;
+    }
+
+    /**
         A run of twin stages as the LFOs drive them, taken without the tests of what moves
         where that StageLanes::Moving::advance makes on every sample (the results are the
-        same, bit for bit): every sample of the run has the same levels, above 0 in every
-        lane and the same in both stages, and sets the same kinds of target; the frequency,
+        same, bit for bit): the run's inputs are alike (advanceChunk), with levels above 0 in
+        every lane and the same in both stages; the frequency,
         resonance and gain ramps each go one Course, other than mixed, in all lanes; the
         filters' own frequency and gain ramps are idle, and an idle frequency ramp has
         delivered its target. Fills the records (stage 0's, shared) and returns true; for
@@ -673,20 +772,11 @@ struct FormantBankControl::Paths
         if (numSamples < 1)
             return false;
 
-        const auto level = (Ints) inputs[0].levels[0];
+        const auto& levels = inputs[0].levels;
         const auto setsFrequencies = inputs[0].setsFrequencyTargets, setsResonance = inputs[0].setsResonance;
 
-        if (! simd::all (inputs[0].levels[0] > zeros))
+        if (! simd::all ((levels[0] > zeros) & ((Ints) levels[0] == (Ints) levels[1])))
             return false;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto& input = inputs[i];
-
-            if (input.setsFrequencyTargets != setsFrequencies || input.setsResonance != setsResonance
-                || ! simd::all (((Ints) input.levels[0] == level) & ((Ints) input.levels[1] == level)))
-                return false;
-        }
 
         auto& lanes = control.stages[0];
         const auto frequencyCourse = courseOf (lanes.frequencyRamp, numSamples, setsFrequencies);
@@ -723,17 +813,36 @@ struct FormantBankControl::Paths
                                   && alike ((Ints) resonanceRamp.target) && alike ((Ints) resonanceRamp.step)
                                   && alike (resonanceRamp.countdown) && alike (resonanceRamp.steps);
 
-        if (frequencyCourse == Course::idle)
-            stepSteadily<false, true> (lanes, inputs, numSamples, gainMoves, pending[0]);
-        else if (resonanceCourse == Course::idle)
-            stepSteadily<true, false> (lanes, inputs, numSamples, gainMoves, pending[0]);
-        else
-            stepSteadily<true, true> (lanes, inputs, numSamples, gainMoves, pending[0]);
+        const auto level = levels[0];
 
-        if (oneResonance)
-            computeCoefficients<D, true> (lanes, pending[0], records, 0, 0, numSamples, nullptr);
+        if (frequencyCourse == Course::idle)
+        {
+            if (oneResonance)
+            {
+                stepSteadily<false, true, true> (lanes, inputs, numSamples, gainMoves, pending[0]);
+                computeSteadyCoefficients<D, false, true> (lanes, pending[0], records, numSamples, gainMoves, level);
+            }
+            else
+            {
+                stepSteadily<false, true, false> (lanes, inputs, numSamples, gainMoves, pending[0]);
+                finish<D> (control.stages, pending, records, Records::shared, 0, numSamples);
+            }
+        }
+        else if (resonanceCourse == Course::idle)
+        {
+            stepSteadily<true, false, true> (lanes, inputs, numSamples, gainMoves, pending[0]);
+            computeSteadyCoefficients<D, true, false> (lanes, pending[0], records, numSamples, gainMoves, level);
+        }
+        else if (oneResonance)
+        {
+            stepSteadily<true, true, true> (lanes, inputs, numSamples, gainMoves, pending[0]);
+            computeSteadyCoefficients<D, true, true> (lanes, pending[0], records, numSamples, gainMoves, level);
+        }
         else
+        {
+            stepSteadily<true, true, false> (lanes, inputs, numSamples, gainMoves, pending[0]);
             finish<D> (control.stages, pending, records, Records::shared, 0, numSamples);
+        }
 
         return true;
     }
@@ -742,8 +851,13 @@ struct FormantBankControl::Paths
     [[gnu::always_inline]] static bool advanceChunk (FormantBankControl& control,
                                                      const SampleInput* inputs,
                                                      FormantBankKernel::SampleControl* records,
-                                                     int numSamples) noexcept
+                                                     int numSamples,
+                                                     bool inputsAlike) noexcept
     {
+        // Where a sample's levels and flags are read.
+        const auto shapeOf = [inputs, inputsAlike] (int i) -> const SampleInput&
+        { return inputs[inputsAlike ? 0 : i]; };
+
         auto& stages = control.stages;
         Pending pending[numStages][chunkSize];
 
@@ -757,7 +871,7 @@ struct FormantBankControl::Paths
 
         if (control.stagesAlike)
         {
-            if (advanceSteadily<D> (control, inputs, records, numSamples, pending))
+            if (inputsAlike && advanceSteadily<D> (control, inputs, records, numSamples, pending))
                 return true;
 
             // Twins stay twins as long as each filter of stage 1 advances exactly when its
@@ -776,17 +890,18 @@ struct FormantBankControl::Paths
             for (; i < numSamples; ++i)
             {
                 const auto& input = inputs[i];
-                const auto first = input.levels[0], second = input.levels[1];
+                const auto& shape = shapeOf (i);
+                const auto first = shape.levels[0], second = shape.levels[1];
 
                 if (simd::any ((first > zeros) ^ (second > zeros)))
                     break;
 
                 sameLevels &= (Ints) first == (Ints) second;
 
-                if (input.setsResonance)
+                if (shape.setsResonance)
                     resonanceRamp.setTargetValue (resonanceLanes (input.resonance));
 
-                if (input.setsFrequencyTargets)
+                if (shape.setsFrequencyTargets)
                     frequencyRamp.setTargetValue (input.frequencyTargets);
 
                 pending[0][i] = moving.advance (first, lanes.maxFrequency);
@@ -822,18 +937,19 @@ struct FormantBankControl::Paths
         for (; i < numSamples; ++i)
         {
             const auto& input = inputs[i];
+            const auto& shape = shapeOf (i);
 
             for (int stage = 0; stage < numStages; ++stage)
             {
                 auto& lanes = stages[stage];
 
-                if (input.setsResonance)
+                if (shape.setsResonance)
                     lanes.resonanceRamp.setTargetValue (resonanceLanes (input.resonance));
 
-                if (input.setsFrequencyTargets)
+                if (shape.setsFrequencyTargets)
                     lanes.frequencyRamp.setTargetValue (input.frequencyTargets);
 
-                pending[stage][i] = lanes.advance (input.levels[stage]);
+                pending[stage][i] = lanes.advance (shape.levels[stage]);
             }
         }
 
@@ -845,26 +961,28 @@ struct FormantBankControl::Paths
     [[gnu::target ("avx2"), gnu::flatten]] static bool advanceChunkWithAvx2 (FormantBankControl& control,
                                                                              const SampleInput* inputs,
                                                                              FormantBankKernel::SampleControl* records,
-                                                                             int numSamples) noexcept
+                                                                             int numSamples,
+                                                                             bool inputsAlike) noexcept
     {
-        return advanceChunk<Doubles4> (control, inputs, records, numSamples);
+        return advanceChunk<Doubles4> (control, inputs, records, numSamples, inputsAlike);
     }
 #endif
 };
 
 bool FormantBankControl::advanceChunk (const SampleInput* inputs,
                                        FormantBankKernel::SampleControl* records,
-                                       int numSamples) noexcept
+                                       int numSamples,
+                                       bool inputsAlike) noexcept
 {
     stateChanged();
     numSamples = std::min (numSamples, chunkSize);
 
 #if defined(__x86_64__) || defined(__i386__)
     if (instructionSet == simd::InstructionSet::avx2)
-        return Paths::advanceChunkWithAvx2 (*this, inputs, records, numSamples);
+        return Paths::advanceChunkWithAvx2 (*this, inputs, records, numSamples, inputsAlike);
 #endif
 
-    return Paths::advanceChunk<Doubles> (*this, inputs, records, numSamples);
+    return Paths::advanceChunk<Doubles> (*this, inputs, records, numSamples, inputsAlike);
 }
 
 void FormantBankControl::setInstructionSet (simd::InstructionSet set) noexcept

@@ -98,8 +98,16 @@ public:
         Returns true when stage 1's records would be the same as stage 0's, bit for bit (the
         stages are alike and have the same levels): then only stage 0's are written, and
         the kernel takes them for both (FormantBankKernel::processChunk).
+
+        With inputsAlike, the caller says that every sample has the levels of the first and
+        sets the same kinds of target: only the first sample's levels and flags are read
+        (setsFrequencyTargets, setsResonance), and a run that the LFOs drive takes a
+        shorter way.
     */
-    bool advanceChunk (const SampleInput* inputs, FormantBankKernel::SampleControl* records, int numSamples) noexcept;
+    bool advanceChunk (const SampleInput* inputs,
+                       FormantBankKernel::SampleControl* records,
+                       int numSamples,
+                       bool inputsAlike) noexcept;
 
     /** Picks the vector instructions, when the processor supports them (the widest by
         default; the result is the same). */

@@ -53,12 +53,14 @@ public:
     }
 
     /** The vowel positions of a run of samples, as tick gives them one by one (the step's
-        phase counts on in a local). */
-    void tick (int32_t mode, float* positions, int numSamples) noexcept
+        phase counts on in a local). Returns whether a step was taken within the run: if not,
+        every position is the same. */
+    bool tick (int32_t mode, float* positions, int numSamples) noexcept
     {
         // The position changes only with a step (the owner changes nothing meanwhile).
         auto phase = stepPhase;
         auto here = getPosition();
+        auto stepped = false;
 
         for (int i = 0; i < numSamples; ++i)
         {
@@ -68,6 +70,7 @@ public:
                 takeStep (mode);
                 phase = stepPhase;
                 here = getPosition();
+                stepped = true;
             }
 
             phase += increment;
@@ -75,6 +78,7 @@ public:
         }
 
         stepPhase = phase;
+        return stepped;
     }
 
     float getRate() const noexcept { return rate; }

@@ -3,6 +3,7 @@
 #include "engine/Simd.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -103,15 +104,24 @@ int SubBlockEngine::processChunks (const Settings& settings,
         if (emphasisRuns)
             resonancesForEmphasis (emphases, resonances, chunkLength);
 
+        // Whether the vowel may change within the chunk (only at a step of the sequencer).
+        auto vowelMoves = false;
+
         if (vowelRuns)
         {
-            sequencer.tick (settings.vowelLfoMode, vowelPositions, chunkLength);
+            vowelMoves = sequencer.tick (settings.vowelLfoMode, vowelPositions, chunkLength);
 
-            // The vowel of each position (the count changes only between sub-blocks).
+            // The vowel of each position (the count changes only between sub-blocks): without
+            // a step, that of the first for all.
             const auto last = model.getVowelCount() - 1;
+            const auto vowelOf = [last] (float position)
+            { return juce::jlimit (0, last, static_cast<int> (position * static_cast<float> (last))); };
 
-            for (int k = 0; k < chunkLength; ++k)
-                vowels[k] = juce::jlimit (0, last, static_cast<int> (vowelPositions[k] * static_cast<float> (last)));
+            if (vowelMoves)
+                for (int k = 0; k < chunkLength; ++k)
+                    vowels[k] = vowelOf (vowelPositions[k]);
+            else
+                std::fill (vowels, vowels + chunkLength, vowelOf (vowelPositions[0]));
         }
 
         // On/off ramps at rest give their targets.
@@ -121,12 +131,12 @@ int SubBlockEngine::processChunks (const Settings& settings,
                                                 onRamps[1].getTargetValue(),
                                                 onRamps[2].getTargetValue() };
 
+        const auto restingLevels = FormantBankControl::formantLanes (targetLevels);
+
         if (levelsAtRest)
         {
-            const auto restingLevels = FormantBankControl::formantLanes (targetLevels);
-
-            for (int k = 0; k < chunkLength; ++k)
-                inputs[k].levels[0] = inputs[k].levels[1] = restingLevels;
+            // (The other samples take them only where the inputs of the chunk are not alike.)
+            inputs[0].levels[0] = inputs[0].levels[1] = restingLevels;
         }
         else
         {
@@ -144,20 +154,18 @@ int SubBlockEngine::processChunks (const Settings& settings,
             }
         }
 
-        for (int k = 0; k < chunkLength; ++k)
-        {
-            inputs[k].setsResonance = emphasisRuns;
-            inputs[k].setsFrequencyTargets = driftRuns;
-
-            if (emphasisRuns)
+        if (emphasisRuns)
+            for (int k = 0; k < chunkLength; ++k)
                 inputs[k].resonance = resonances[k];
-        }
 
         if (driftRuns)
             model.getDriftOffsets (drifts, driftOffsets, chunkLength);
 
-        // Whether any sample of the chunk sets a target.
+        // Whether any sample of the chunk sets a target, and the samples that set one where
+        // the vowel changes while the drift LFO stands still (bit k for sample k).
         auto setsTargets = driftRuns || emphasisRuns;
+        uint32_t vowelTargets = 0;
+        static_assert (FormantBankKernel::chunkSize <= 32);
 
         // The formant targets, a run of samples with one vowel at a time: updateFormantTargets
         // in its two halves, the vowel's formants and then the targets with the drift
@@ -183,7 +191,10 @@ int SubBlockEngine::processChunks (const Settings& settings,
 
             auto end = k + 1;
 
-            while (end < chunkLength && (! vowelRuns || vowels[end] == vowels[k]))
+            if (! vowelMoves)
+                end = chunkLength;
+
+            while (end < chunkLength && vowels[end] == vowels[k])
                 ++end;
 
             const auto formants = FormantBankControl::formantLanes (model.getVowelFormants());
@@ -198,11 +209,28 @@ int SubBlockEngine::processChunks (const Settings& settings,
                 float driftOffset;
                 model.getDriftOffsets (&drift, &driftOffset, 1);
                 inputs[k].frequencyTargets = formants + driftOffset;
-                inputs[k].setsFrequencyTargets = true;
+                vowelTargets |= 1u << k;
                 setsTargets = true;
             }
 
             k = end;
+        }
+
+        // The kinds of target each sample sets: alike in every sample unless the vowel set one.
+        const auto inputsAlike = levelsAtRest && vowelTargets == 0;
+        inputs[0].setsResonance = emphasisRuns;
+        inputs[0].setsFrequencyTargets = driftRuns || (vowelTargets & 1u) != 0;
+
+        if (! inputsAlike)
+        {
+            for (int k = 0; k < chunkLength; ++k)
+            {
+                inputs[k].setsResonance = emphasisRuns;
+                inputs[k].setsFrequencyTargets = driftRuns || (vowelTargets & (1u << k)) != 0;
+
+                if (levelsAtRest)
+                    inputs[k].levels[0] = inputs[k].levels[1] = restingLevels;
+            }
         }
 
         // The values for the editor, every eight samples: those of the last such sample of
@@ -233,7 +261,8 @@ int SubBlockEngine::processChunks (const Settings& settings,
         }
         else
         {
-            const auto sharedStages = control.advanceChunk (inputs, &kernel.getChunkControl (0), chunkLength);
+            const auto sharedStages =
+                control.advanceChunk (inputs, &kernel.getChunkControl (0), chunkLength, inputsAlike);
             const auto allLevelsOne =
                 levelsAtRest
                 && std::all_of (std::begin (targetLevels), std::end (targetLevels), [] (float l) { return l == 1.0f; });

@@ -10,6 +10,10 @@
 #include <cstring>
 #include <tuple>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 /**
     A low-frequency oscillator reading 1024-point shape tables, smoothed by a one-pole
     filter, giving a 0..1 control value. Free-running in hertz or tempo-synced.
@@ -294,84 +298,135 @@ inline void WavetableLfo::tick (WavetableLfo& a,
                                 float* outputsB,
                                 int numSamples) noexcept
 {
+#if defined(__SSE2__)
     if (! (readsOneTable (shapeA) && readsOneTable (shapeB)) || numSamples < 1)
+#endif
     {
         a.tick (shapeA, outputsA, numSamples);
         b.tick (shapeB, outputsB, numSamples);
         return;
     }
 
-    // stepTable of the two LFOs in the two lanes of vectors, each lane's arithmetic that
-    // of its LFO alone: a + b lane by lane is what a and b give one at a time.
-    using Pair = float __attribute__ ((vector_size (8)));
-    using DoublePair = double __attribute__ ((vector_size (16)));
-    using IndexPair = int32_t __attribute__ ((vector_size (8)));
-
+#if defined(__SSE2__)
+    // stepTable of the two LFOs in the two low lanes of SSE vectors (A in lane 0, B in lane
+    // 1; the others are never read), each lane's arithmetic that of its LFO alone, in the
+    // same order: a + b lane by lane is what a and b give one at a time.
     auto runningA = a.getRunning(), runningB = b.getRunning();
     const auto readA = a.getTableRead (shapeA), readB = b.getTableRead (shapeB);
     const auto* tableA = readA.table.data();
     const auto* tableB = readB.table.data();
-    const DoublePair increment { a.increment, b.increment }, outputGain { a.outputGain, b.outputGain },
-        pole { a.pole, b.pole };
-    const Pair sign { readA.sign, readB.sign }, rest { readA.rest, readB.rest };
-    DoublePair position { runningA.position, runningB.position }, smoothed { runningA.smoothed, runningB.smoothed };
-    Pair output { runningA.output, runningB.output };
+    const auto increment = _mm_set_pd (b.increment, a.increment), outputGain = _mm_set_pd (b.outputGain, a.outputGain),
+               pole = _mm_set_pd (b.pole, a.pole), end = _mm_set1_pd (static_cast<double> (tableSize));
+    const auto one = _mm_set1_ps (1.0f), half = _mm_set1_ps (0.5f);
+    const auto sign = _mm_set_ps (readB.sign, readA.sign, readB.sign, readA.sign);
+    const auto rest = _mm_set_ps (readB.rest, readA.rest, readB.rest, readA.rest);
+    auto position = _mm_set_pd (runningB.position, runningA.position);
+    auto smoothed = _mm_set_pd (runningB.smoothed, runningA.smoothed);
+    auto output = _mm_set_ps (0.0f, 0.0f, runningB.output, runningA.output);
 
     // One cycle's wrap, a lane at a time, where a read position reached the table's end (or
     // is no number).
     const auto wrapWhereNeeded = [&]
     {
-        const DoublePair end { static_cast<double> (tableSize), static_cast<double> (tableSize) };
+        if (_mm_movemask_pd (_mm_cmplt_pd (position, end)) == 3)
+            return;
 
-#if defined(__SSE2__)
-        if (__builtin_ia32_movmskpd ((DoublePair) (position < end)) == 3)
-            return;
-#else
-        if (position[0] < end[0] && position[1] < end[1])
-            return;
-#endif
+        double lanes[2];
+        _mm_storeu_pd (lanes, position);
 
         for (auto [lfo, shape, lane] : { std::tuple (&a, shapeA, 0), std::tuple (&b, shapeB, 1) })
         {
-            if (! (position[lane] < static_cast<double> (tableSize)))
+            if (! (lanes[lane] < static_cast<double> (tableSize)))
             {
-                lfo->position = position[lane];
+                lfo->position = lanes[lane];
                 lfo->wrapAround (shape);
-                position[lane] = lfo->position;
+                lanes[lane] = lfo->position;
             }
         }
+
+        position = _mm_loadu_pd (lanes);
     };
 
     // The smoothed table value u of each lane for the next sample.
     const auto nextSmoothedValues = [&]
     {
         wrapWhereNeeded();
-        const auto i = __builtin_convertvector(position, IndexPair); // never negative: truncation is floor
-        const auto f = __builtin_convertvector(position - __builtin_convertvector(i, DoublePair), Pair);
-        position += increment;
+        const auto i = _mm_cvttpd_epi32 (position); // never negative: truncation is floor
+        const auto f = _mm_cvtpd_ps (_mm_sub_pd (position, _mm_cvtepi32_pd (i)));
+        position = _mm_add_pd (position, increment);
 
-        // Each table's two neighbouring points at once.
-        Pair pointsA, pointsB;
-        std::memcpy (&pointsA, tableA + i[0], sizeof (Pair));
-        std::memcpy (&pointsB, tableB + i[1], sizeof (Pair));
-        const auto here = __builtin_shufflevector (pointsA, pointsB, 0, 2);
-        const auto next = __builtin_shufflevector (pointsA, pointsB, 1, 3);
-        const auto raw = sign * ((1.0f - f) * here + f * next);
+        // Each table's two neighbouring points at once: here holds a[i], b[i] in its low
+        // lanes, and next a[i + 1], b[i + 1].
+        const auto pointsA =
+            _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (tableA + _mm_cvtsi128_si32 (i))));
+        const auto pointsB = _mm_castpd_ps (
+            _mm_load_sd (reinterpret_cast<const double*> (tableB + _mm_cvtsi128_si32 (_mm_shuffle_epi32 (i, 1)))));
+        const auto here = _mm_unpacklo_ps (pointsA, pointsB);
+        const auto next = _mm_movehl_ps (here, here);
+        const auto raw = _mm_mul_ps (sign, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, f), here), _mm_mul_ps (f, next)));
 
-        smoothed = outputGain * __builtin_convertvector(raw, DoublePair) + pole * smoothed;
-        return (__builtin_convertvector(smoothed, Pair) + 1.0f) * 0.5f;
+        smoothed = _mm_add_pd (_mm_mul_pd (outputGain, _mm_cvtps_pd (raw)), _mm_mul_pd (pole, smoothed));
+        return _mm_mul_ps (_mm_add_ps (_mm_cvtpd_ps (smoothed), one), half);
+    };
+
+    // The same for two samples at once, in the lanes A, B, A, B: the read positions one after
+    // the other, each read and the smoothing as above.
+    const auto nextTwoSmoothedValues = [&]
+    {
+        wrapWhereNeeded();
+        const auto first = position;
+        position = _mm_add_pd (position, increment);
+        wrapWhereNeeded();
+        const auto second = position;
+        position = _mm_add_pd (position, increment);
+
+        const auto i0 = _mm_cvttpd_epi32 (first), i1 = _mm_cvttpd_epi32 (second);
+        const auto f = _mm_movelh_ps (_mm_cvtpd_ps (_mm_sub_pd (first, _mm_cvtepi32_pd (i0))),
+                                      _mm_cvtpd_ps (_mm_sub_pd (second, _mm_cvtepi32_pd (i1))));
+        const auto pointsOf = [] (const float* table, __m128i index)
+        { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (table + _mm_cvtsi128_si32 (index)))); };
+        const auto points0 = _mm_unpacklo_ps (pointsOf (tableA, i0), pointsOf (tableB, _mm_shuffle_epi32 (i0, 1)));
+        const auto points1 = _mm_unpacklo_ps (pointsOf (tableA, i1), pointsOf (tableB, _mm_shuffle_epi32 (i1, 1)));
+        const auto here = _mm_movelh_ps (points0, points1);
+        const auto next = _mm_movehl_ps (points1, points0);
+        const auto raw = _mm_mul_ps (sign, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, f), here), _mm_mul_ps (f, next)));
+
+        smoothed = _mm_add_pd (_mm_mul_pd (outputGain, _mm_cvtps_pd (raw)), _mm_mul_pd (pole, smoothed));
+        const auto smoothedFirst = _mm_cvtpd_ps (smoothed);
+        smoothed =
+            _mm_add_pd (_mm_mul_pd (outputGain, _mm_cvtps_pd (_mm_movehl_ps (raw, raw))), _mm_mul_pd (pole, smoothed));
+        return _mm_mul_ps (_mm_add_ps (_mm_movelh_ps (smoothedFirst, _mm_cvtpd_ps (smoothed)), one), half);
+    };
+
+    const auto store = [&] (int k)
+    {
+        _mm_store_ss (outputsA + k, output);
+        _mm_store_ss (outputsB + k, _mm_shuffle_ps (output, output, 1));
+    };
+
+    // Two samples' outputs (A, B, A, B), the second one kept as the last.
+    const auto storeTwo = [&] (int k, __m128 out)
+    {
+        const auto byLfo = _mm_shuffle_ps (out, out, _MM_SHUFFLE (3, 1, 2, 0));
+        _mm_storel_pi (reinterpret_cast<__m64*> (outputsA + k), byLfo);
+        _mm_storeh_pi (reinterpret_cast<__m64*> (outputsB + k), byLfo);
+        output = _mm_movehl_ps (out, out);
     };
 
     if (readA.amountAtRest && readB.amountAtRest)
     {
         // The amounts' part worked out once for the run, as stepTable does.
-        const Pair amount { readA.amount, readB.amount }, restPart { readA.restPart, readB.restPart };
+        const auto amount = _mm_set_ps (readB.amount, readA.amount, readB.amount, readA.amount);
+        const auto restPart = _mm_set_ps (readB.restPart, readA.restPart, readB.restPart, readA.restPart);
+        auto k = 0;
 
-        for (int k = 0; k < numSamples; ++k)
+        for (; k + 2 <= numSamples; k += 2)
+            storeTwo (k, _mm_add_ps (restPart, _mm_mul_ps (nextTwoSmoothedValues(), amount)));
+
+        if (k < numSamples)
         {
-            output = restPart + nextSmoothedValues() * amount;
-            outputsA[k] = output[0];
-            outputsB[k] = output[1];
+            output = _mm_add_ps (restPart, _mm_mul_ps (nextSmoothedValues(), amount));
+            store (k);
         }
     }
     else
@@ -380,37 +435,64 @@ inline void WavetableLfo::tick (WavetableLfo& a,
         // value too (smooth's output then is stepTable's).
         constexpr int piece = 32;
         float amountsA[piece], amountsB[piece];
+        const auto restHalf = _mm_mul_ps (_mm_add_ps (rest, one), half);
 
         for (int start = 0; start < numSamples; start += piece)
         {
             const auto length = numSamples - start < piece ? numSamples - start : piece;
 
-            for (auto [read, running, amounts] :
-                 { std::tuple (&readA, &runningA, amountsA), std::tuple (&readB, &runningB, amountsB) })
+            if (! (readA.amountAtRest || readB.amountAtRest))
             {
-                if (read->amountAtRest)
-                    std::fill (amounts, amounts + length, read->amount);
-                else
-                    running->amount.getNextValues (amounts, length);
+                // Both ramps side by side.
+                LinearSmoother::getNextValues<2> ({ &runningA.amount, &runningB.amount },
+                                                  { amountsA, amountsB },
+                                                  length);
+            }
+            else
+            {
+                for (auto [read, running, amounts] :
+                     { std::tuple (&readA, &runningA, amountsA), std::tuple (&readB, &runningB, amountsB) })
+                {
+                    if (read->amountAtRest)
+                        std::fill (amounts, amounts + length, read->amount);
+                    else
+                        running->amount.getNextValues (amounts, length);
+                }
             }
 
-            for (int k = 0; k < length; ++k)
+            const auto outputOf = [&] (__m128 u, __m128 amount)
+            { return _mm_add_ps (_mm_mul_ps (restHalf, _mm_sub_ps (one, amount)), _mm_mul_ps (u, amount)); };
+            auto k = 0;
+
+            for (; k + 2 <= length; k += 2)
+            {
+                const auto u = nextTwoSmoothedValues();
+                const auto twoOf = [] (const float* values)
+                { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (values))); };
+                storeTwo (start + k, outputOf (u, _mm_unpacklo_ps (twoOf (amountsA + k), twoOf (amountsB + k))));
+            }
+
+            if (k < length)
             {
                 const auto u = nextSmoothedValues();
-                const Pair amount { amountsA[k], amountsB[k] };
-                output = (rest + 1.0f) * 0.5f * (1.0f - amount) + u * amount;
-                outputsA[start + k] = output[0];
-                outputsB[start + k] = output[1];
+                output = outputOf (u, _mm_unpacklo_ps (_mm_load_ss (amountsA + k), _mm_load_ss (amountsB + k)));
+                store (start + k);
             }
         }
     }
 
-    runningA.position = position[0];
-    runningB.position = position[1];
-    runningA.smoothed = smoothed[0];
-    runningB.smoothed = smoothed[1];
-    runningA.output = output[0];
-    runningB.output = output[1];
+    double positions[2], smoothedValues[2];
+    float outputs[4];
+    _mm_storeu_pd (positions, position);
+    _mm_storeu_pd (smoothedValues, smoothed);
+    _mm_storeu_ps (outputs, output);
+    runningA.position = positions[0];
+    runningB.position = positions[1];
+    runningA.smoothed = smoothedValues[0];
+    runningB.smoothed = smoothedValues[1];
+    runningA.output = outputs[0];
+    runningB.output = outputs[1];
     a.setRunning (runningA);
     b.setRunning (runningB);
+#endif
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -193,7 +194,7 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
             FormantBankControl control;
             control.setInstructionSet (set);
             control.load (vectorised.sources());
-            juce::Random random (42);
+            juce::Random random (42), told (7);
 
             // The vectorised control takes runs of samples of any length up to a chunk.
             FormantBankControl::SampleInput inputs[FormantBankControl::chunkSize];
@@ -203,8 +204,23 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
 
             const auto finishRun = [&] (const juce::String& context)
             {
+                // Inputs alike as the engine says so: the samples have the first one's levels
+                // and flags (told in about three runs out of four, so that the runs not told
+                // are checked too).
+                const auto alike =
+                    told.nextInt (4) != 0
+                    && std::all_of (inputs,
+                                    inputs + numInRun,
+                                    [&] (const FormantBankControl::SampleInput& input)
+                                    {
+                                        return input.setsFrequencyTargets == inputs[0].setsFrequencyTargets
+                                               && input.setsResonance == inputs[0].setsResonance
+                                               && std::memcmp (input.levels, inputs[0].levels, sizeof (input.levels))
+                                                      == 0;
+                                    });
+
                 // Records shared by the stages are stage 0's alone.
-                const auto shared = control.advanceChunk (inputs, actual, numInRun);
+                const auto shared = control.advanceChunk (inputs, actual, numInRun, alike);
                 (shared ? sharedRuns : separateRuns)++;
 
                 for (int k = 0; k < numInRun; ++k)
@@ -389,18 +405,21 @@ TEST (FormantBankControl, EqualsTheScalarRampsAndFilters)
 
 TEST (FormantBankControl, LfoRunsAfterAnUndeliveredTargetOrAShortenedRampEqualTheScalarControl)
 {
-    // Runs of a chunk, every sample setting the resonance and (but for the first case) the
-    // frequencies, every formant on, after a state in which a ramp cannot simply go on.
+    // Runs of a chunk, every sample setting the resonance and (in some cases) the
+    // frequencies, every formant on, after a state in which a ramp cannot simply go on, or
+    // through a glide in which every lane moves alike; then a chunk with the first formant off.
     struct Case
     {
         double glideSeconds;
-        bool setsFrequencies;
+        bool setsFrequencies, shortened;
         const char* what;
     };
 
     const Case cases[] = {
-        { 0.0, false, "a target set at once while its formant was off, not yet delivered" },
-        { 0.05, true, "a long glide shortened to three steps while it runs" },
+        { 0.0, false, false, "a target set at once while its formant was off, not yet delivered" },
+        { 0.05, true, true, "a long glide shortened to three steps while it runs" },
+        { 0.05, true, false, "a glide, every lane's resonance alike" },
+        { 0.05, false, false, "a glide of the resonance alone, every lane alike" },
     };
 
     for (const auto set : { simd::InstructionSet::sse, simd::InstructionSet::avx2 })
@@ -439,9 +458,9 @@ TEST (FormantBankControl, LfoRunsAfterAnUndeliveredTargetOrAShortenedRampEqualTh
             for (int stage = 0; stage < 2; ++stage)
                 inputs[0].levels[stage] = FormantBankControl::formantLanes (levels[stage]);
 
-            control.advanceChunk (inputs, actual, 1);
+            control.advanceChunk (inputs, actual, 1, true);
 
-            if (c.glideSeconds > 0.0)
+            if (c.shortened)
             {
                 for (auto& ramp : scalar.frequencyRamps)
                     ramp.setNumSteps (3);
@@ -449,8 +468,10 @@ TEST (FormantBankControl, LfoRunsAfterAnUndeliveredTargetOrAShortenedRampEqualTh
                 control.setRampSteps (3);
             }
 
-            for (int chunk = 0; chunk < 8; ++chunk)
+            for (int chunk = 0; chunk < 9; ++chunk)
             {
+                const auto& chunkLevels = chunk == 8 ? firstOff : on;
+
                 for (int k = 0; k < FormantBankControl::chunkSize; ++k)
                 {
                     const auto n = (float) (chunk * FormantBankControl::chunkSize + k);
@@ -469,12 +490,12 @@ TEST (FormantBankControl, LfoRunsAfterAnUndeliveredTargetOrAShortenedRampEqualTh
                     scalar.setResonance (input.resonance);
 
                     for (int stage = 0; stage < 2; ++stage)
-                        input.levels[stage] = FormantBankControl::formantLanes (on[stage]);
+                        input.levels[stage] = FormantBankControl::formantLanes (chunkLevels[stage]);
 
-                    scalar.advance (on, expected[k]);
+                    scalar.advance (chunkLevels, expected[k]);
                 }
 
-                const auto shared = control.advanceChunk (inputs, actual, FormantBankControl::chunkSize);
+                const auto shared = control.advanceChunk (inputs, actual, FormantBankControl::chunkSize, true);
 
                 for (int k = 0; k < FormantBankControl::chunkSize; ++k)
                 {
@@ -489,6 +510,10 @@ TEST (FormantBankControl, LfoRunsAfterAnUndeliveredTargetOrAShortenedRampEqualTh
                                            + juce::String (k));
                 }
             }
+
+            // The state written back equals the scalar one (q included, which no record shows).
+            control.store (vectorised.sources());
+            expectSameObjects (scalar, vectorised, c.what);
         }
     }
 }
