@@ -16,8 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -203,23 +205,36 @@ void ThreeLfosRunning (benchmark::State& state)
 
 void EveryParameterEveryBlock (benchmark::State& state)
 {
+    // Slow sweeps, one cycle in sweepBlocks blocks; switches stay on their side (LFOs on,
+    // free-running, bypass off). The values are worked out before the timing starts, so that
+    // what is timed is the plug-in's: each parameter's setValue and the block.
+    constexpr int sweepBlocks = 128;
+    std::vector<std::array<float, P::count>> sweeps (sweepBlocks);
+
+    for (int block = 0; block < sweepBlocks; ++block)
+    {
+        for (int index = 0; index < P::count; ++index)
+        {
+            const auto angle = juce::MathConstants<float>::twoPi * static_cast<float> (block) / sweepBlocks;
+            const auto wave = 0.2f * std::sin (angle + static_cast<float> (index));
+            const auto isSwitch = index == P::driftLfoSync || index == P::emphasisLfoSync || index == P::vowelLfoSync
+                                  || index == P::bypass;
+            const auto isOn = index == P::driftLfoPower || index == P::emphasisLfoPower || index == P::vowelLfoPower
+                              || index == P::softClip || (index >= P::formant1Power && index <= P::formant3Power);
+            const auto base = isSwitch ? 0.25f : (isOn ? 0.75f : 0.5f);
+            sweeps[(size_t) block][(size_t) index] = base + wave;
+        }
+    }
+
     run (state,
          threeLfos,
          blockSize,
-         [] (TessaraAudioProcessor& processor, int block)
+         [&sweeps] (TessaraAudioProcessor& processor, int block)
          {
+             const auto& values = sweeps[(size_t) (block % sweepBlocks)];
+
              for (int index = 0; index < P::count; ++index)
-             {
-                 // Slow sweeps; switches stay on their side (LFOs on, free-running, bypass off).
-                 const auto wave = 0.2f * std::sin (0.05f * static_cast<float> (block) + static_cast<float> (index));
-                 const auto isSwitch = index == P::driftLfoSync || index == P::emphasisLfoSync
-                                       || index == P::vowelLfoSync || index == P::bypass;
-                 const auto isOn = index == P::driftLfoPower || index == P::emphasisLfoPower
-                                   || index == P::vowelLfoPower || index == P::softClip
-                                   || (index >= P::formant1Power && index <= P::formant3Power);
-                 const auto base = isSwitch ? 0.25f : (isOn ? 0.75f : 0.5f);
-                 processor.getParameterAt (index).setValue (base + wave);
-             }
+                 processor.getParameterAt (index).setValue (values[(size_t) index]);
          });
 }
 

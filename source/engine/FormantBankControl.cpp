@@ -678,8 +678,9 @@ struct FormantBankControl::Paths
         otherwise), resonance where it moves, and gain where it moves (the gain ramp's target
         otherwise); the level is the run's.
         - frequencyMoves: every sample has a frequency of its own, and g is computed for
-          each. (g is a function of the frequency alone: where a frequency happens to be the
-          one g was computed for, this gives the g the filter holds.) Otherwise the
+          each. (g is a function of the frequency alone, lane by lane: where a frequency
+          happens to be the one g was computed for, this gives the g the filter holds, and
+          the lanes may be computed in any grouping.) Otherwise the
           frequency stands still, and g is computed at most once, at the first sample.
         - resonanceMoves: the resonance ramp is alike in every lane, so every sample takes a
           new q from one resonance: q and damping are worked out for four samples at a time
@@ -688,7 +689,7 @@ struct FormantBankControl::Paths
     */
     template <typename D, bool frequencyMoves, bool resonanceMoves>
     [[gnu::always_inline]] static void computeSteadyCoefficients (StageLanes& lanes,
-                                                                  const Pending* pending,
+                                                                  Pending* pending,
                                                                   FormantBankKernel::SampleControl* records,
                                                                   int numSamples,
                                                                   bool gainMoves,
@@ -726,21 +727,50 @@ struct FormantBankControl::Paths
             lanes.damping = zeros + dampings[last];
         }
 
+        // Each sample's g where the frequency moves: four samples' three formants at a time,
+        // in three vectors (lane 3 of a sample's frequencies only repeats formant 3).
+        Floats gs[frequencyMoves ? chunkSize : 1];
+
+        if constexpr (frequencyMoves)
+        {
+            const auto& period = lanes.period;
+            const Floats periods[3] { __builtin_shufflevector (period, period, 0, 1, 2, 0),
+                                      __builtin_shufflevector (period, period, 1, 2, 0, 1),
+                                      __builtin_shufflevector (period, period, 2, 0, 1, 2) };
+
+            // (Past the end of the run, up to the next four, the last sample again.)
+            for (int i = numSamples; i % 4 != 0; ++i)
+                pending[i].frequency = pending[last].frequency;
+
+            for (int i = 0; i < numSamples; i += 4)
+            {
+                const auto f0 = pending[i].frequency, f1 = pending[i + 1].frequency, f2 = pending[i + 2].frequency,
+                           f3 = pending[i + 3].frequency;
+                const auto a = integratorGains<D> (__builtin_shufflevector (f0, f1, 0, 1, 2, 4), periods[0]);
+                const auto b = integratorGains<D> (__builtin_shufflevector (f1, f2, 1, 2, 4, 5), periods[1]);
+                const auto c = integratorGains<D> (__builtin_shufflevector (f2, f3, 2, 4, 5, 6), periods[2]);
+                gs[i] = __builtin_shufflevector (a, a, 0, 1, 2, 2);
+                gs[i + 1] = __builtin_shufflevector (a, b, 3, 4, 5, 5);
+                gs[i + 2] = __builtin_shufflevector (b, c, 2, 3, 4, 4);
+                gs[i + 3] = __builtin_shufflevector (c, c, 1, 2, 3, 3);
+            }
+
+            lanes.g = gs[last];
+        }
+
         const auto fill = [&] (auto gainsMove)
         {
             const auto restingGain = lanes.gainRamp.target;
-            auto g = lanes.g;
 
             for (int i = 0; i < numSamples; ++i)
             {
-                if constexpr (frequencyMoves)
-                    g = integratorGains<D> (pending[i].frequency, lanes.period);
-
                 const auto damping = resonanceMoves ? zeros + dampings[i] : lanes.damping;
-                fillRecord (records[i][0], g, damping, gainsMove ? pending[i].gain : restingGain, level);
+                fillRecord (records[i][0],
+                            frequencyMoves ? gs[i] : lanes.g,
+                            damping,
+                            gainsMove ? pending[i].gain : restingGain,
+                            level);
             }
-
-            lanes.g = g;
         };
 
         if (gainMoves)
