@@ -68,9 +68,9 @@ void mixAndSpreadRun (float* left,
                       Mix m,
                       Width w) noexcept
 {
-    auto i = 0;
+    const auto vectorEnd = numSamples & ~3;
 
-    for (; i + 4 <= numSamples; i += 4)
+    for (int i = 0; i < vectorEnd; i += 4)
     {
         auto l = simd::load (left + i), r = simd::load (right + i);
         mixAndSpread<spreads> (l,
@@ -84,8 +84,12 @@ void mixAndSpreadRun (float* left,
         simd::store (right + i, r);
     }
 
-    for (; i < numSamples; ++i)
+    // At most three samples are left.
+    for (int k = 0; k < (numSamples & 3); ++k)
+    {
+        const auto i = vectorEnd + k;
         mixAndSpread<spreads> (left[i], right[i], dryLeft[i], dryRight[i], g.one (i), m.one (i), w.one (i));
+    }
 }
 } // namespace
 
@@ -116,6 +120,15 @@ void OutputStage::applyGainMixAndWidth (float* left,
         return;
     }
 
+    applyMovingGainMixAndWidth (left, right, dryLeft, dryRight, numSamples);
+}
+
+void OutputStage::applyMovingGainMixAndWidth (float* left,
+                                              float* right,
+                                              const float* dryLeft,
+                                              const float* dryRight,
+                                              int numSamples) noexcept
+{
     // The ramps' values a piece at a time, side by side, then the samples.
     for (int start = 0; start < numSamples; start += rampPiece)
     {
@@ -133,12 +146,17 @@ void OutputStage::applyGainMixAndWidth (float* left,
     }
 }
 
-void OutputStage::applyBypassCrossfade (juce::AudioBuffer<float>& wet,
-                                        juce::AudioBuffer<float>& dry,
+void OutputStage::applyBypassCrossfade (float* left,
+                                        float* right,
+                                        float* dryLeft,
+                                        float* dryRight,
                                         int numSamples,
                                         CorvelProcessor::BypassCrossfade& crossfade) noexcept
 {
     auto& c = crossfade;
+    float* wetChannels[] { left, right };
+    float* dryChannels[] { dryLeft, dryRight };
+    juce::AudioBuffer<float> wet (wetChannels, 2, numSamples), dry (dryChannels, 2, numSamples);
 
     if (! c.bypassed)
     {

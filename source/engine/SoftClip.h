@@ -20,6 +20,9 @@ public:
         vectors are no faster than single numbers at the curve's divisions). */
     static void applyToSamples (float* samples, int numSamples, simd::InstructionSet set) noexcept;
 
+    /** Every sample of two channels, as applyToSamples does to each. */
+    static void applyToSamples (float* left, float* right, int numSamples, simd::InstructionSet set) noexcept;
+
     /** The curve, for a double or a vector of doubles (always inlined, so that it takes
         the vector instructions of its caller). */
     template <typename T>
