@@ -16,6 +16,10 @@
 #include <mutex>
 #include <random>
 
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
 namespace P = ParameterIndex;
 
 namespace
@@ -623,6 +627,35 @@ void takeInput (float* left, float* right, float* dryLeft, float* dryRight, floa
     }
 }
 
+/** Denormals flushed to zero while it lives, as juce::ScopedNoDenormals does; on x86 in
+    line, and the status register is written only where it lacks the two flags. */
+class ScopedFlushToZero
+{
+public:
+#if defined(__SSE__) || defined(__x86_64__)
+    ScopedFlushToZero() noexcept
+    {
+        if (changes)
+            _mm_setcsr (saved | flags);
+    }
+
+    ~ScopedFlushToZero()
+    {
+        if (changes)
+            _mm_setcsr (saved);
+    }
+
+private:
+    static constexpr unsigned int flags = 0x8040; // flush to zero, denormals are zero
+    const unsigned int saved = _mm_getcsr();
+    const bool changes = (saved & flags) != flags;
+#else
+private:
+    const juce::ScopedNoDenormals noDenormals;
+#endif
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedFlushToZero)
+};
 } // namespace
 
 float TessaraAudioProcessor::softClip (float sample) noexcept
@@ -632,7 +665,7 @@ float TessaraAudioProcessor::softClip (float sample) noexcept
 
 void TessaraAudioProcessor::processSubBlock (float* left, float* right, int numSamples)
 {
-    const juce::ScopedNoDenormals noDenormals;
+    const ScopedFlushToZero flushToZero;
 
     if (isFullyBypassed())
         return;
