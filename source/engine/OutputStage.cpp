@@ -57,6 +57,23 @@ struct PerSample
     simd::Floats four (int k) const noexcept { return simd::load (values + k); }
 };
 
+/** mixAndSpread on the up to three samples after the last vector of a run (kept apart, so
+    that the run's loop needs few registers). */
+template <bool spreads, typename Gain, typename Mix, typename Width>
+[[gnu::noinline]] void mixAndSpreadRest (float* left,
+                                         float* right,
+                                         const float* dryLeft,
+                                         const float* dryRight,
+                                         int start,
+                                         int numSamples,
+                                         Gain g,
+                                         Mix m,
+                                         Width w) noexcept
+{
+    for (int i = start; i < numSamples; ++i)
+        mixAndSpread<spreads> (left[i], right[i], dryLeft[i], dryRight[i], g.one (i), m.one (i), w.one (i));
+}
+
 /** mixAndSpread on a run of samples, four at a time. */
 template <bool spreads, typename Gain, typename Mix, typename Width>
 void mixAndSpreadRun (float* left,
@@ -84,12 +101,8 @@ void mixAndSpreadRun (float* left,
         simd::store (right + i, r);
     }
 
-    // At most three samples are left.
-    for (int k = 0; k < (numSamples & 3); ++k)
-    {
-        const auto i = vectorEnd + k;
-        mixAndSpread<spreads> (left[i], right[i], dryLeft[i], dryRight[i], g.one (i), m.one (i), w.one (i));
-    }
+    if (vectorEnd < numSamples)
+        mixAndSpreadRest<spreads> (left, right, dryLeft, dryRight, vectorEnd, numSamples, g, m, w);
 }
 } // namespace
 
