@@ -173,9 +173,6 @@ void OutputStage::applyBypassCrossfade (float* left,
 
     if (! c.bypassed)
     {
-        if (c.wetFadeIn.isFinished() && c.dryFadeOut.isFinished())
-            return;
-
         c.wetFadeIn.apply (wet, numSamples);
         c.dryFadeOut.apply (dry, numSamples);
     }

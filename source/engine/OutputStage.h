@@ -58,6 +58,7 @@ private:
                                                        const float* dryRight,
                                                        int numSamples) noexcept;
 
+    /** The crossfade, while bypass is on or a fade out of it still runs. */
     static void applyBypassCrossfade (float* left,
                                       float* right,
                                       float* dryLeft,

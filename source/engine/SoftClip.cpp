@@ -31,16 +31,6 @@ void applyOneByOne (float* samples, int numSamples) noexcept
         samples[i] = SoftClip::apply (samples[i]);
 }
 
-[[gnu::target ("avx2"), gnu::flatten]] void applyFourByFour (float* samples, int numSamples) noexcept
-{
-    const auto vectorEnd = numSamples & ~3;
-
-    for (int i = 0; i < vectorEnd; i += 4)
-        applyToFour (samples + i);
-
-    applyToRest (samples + vectorEnd, numSamples);
-}
-
 [[gnu::target ("avx2"), gnu::flatten]] void applyFourByFour (float* left, float* right, int numSamples) noexcept
 {
     const auto vectorEnd = numSamples & ~3;
@@ -56,21 +46,6 @@ void applyOneByOne (float* samples, int numSamples) noexcept
 }
 #endif
 } // namespace
-
-void SoftClip::applyToSamples (float* samples, int numSamples, simd::InstructionSet set) noexcept
-{
-#if defined(__x86_64__) || defined(__i386__)
-    if (set == simd::InstructionSet::avx2)
-    {
-        applyFourByFour (samples, numSamples);
-        return;
-    }
-#else
-    (void) set;
-#endif
-
-    applyOneByOne (samples, numSamples);
-}
 
 void SoftClip::applyToSamples (float* left, float* right, int numSamples, simd::InstructionSet set) noexcept
 {

@@ -44,11 +44,9 @@ TEST (SoftClip, EveryInstructionSetGivesTheBitsOfOneSampleAtATime)
         {
             for (size_t start = 0; start + (size_t) length <= values.size(); start += (size_t) length + 1)
             {
-                // One channel, and two at once (the second with the values the other way round).
-                std::vector<float> samples (values.begin() + (long) start, values.begin() + (long) start + length);
-                auto left = samples;
-                std::vector<float> right (samples.rbegin(), samples.rend());
-                SoftClip::applyToSamples (samples.data(), length, set);
+                // Two channels, the second with the values the other way round.
+                std::vector<float> left (values.begin() + (long) start, values.begin() + (long) start + length);
+                std::vector<float> right (left.rbegin(), left.rend());
                 SoftClip::applyToSamples (left.data(), right.data(), length, set);
 
                 for (int i = 0; i < length; ++i)
@@ -56,8 +54,6 @@ TEST (SoftClip, EveryInstructionSetGivesTheBitsOfOneSampleAtATime)
                     const auto value = values[start + (size_t) i];
                     const auto expected = SoftClip::apply (value);
                     const auto* const side = set == simd::InstructionSet::avx2 ? " (AVX2)" : "";
-                    ASSERT_EQ (std::memcmp (&samples[(size_t) i], &expected, sizeof (float)), 0)
-                        << "value " << value << ": " << samples[(size_t) i] << " instead of " << expected << side;
                     ASSERT_EQ (std::memcmp (&left[(size_t) i], &expected, sizeof (float)), 0)
                         << "value " << value << ": " << left[(size_t) i] << " instead of " << expected << side
                         << ", left of two";
