@@ -57,6 +57,23 @@ struct PerSample
     simd::Floats four (int k) const noexcept { return simd::load (values + k); }
 };
 
+/** mixAndSpread on the up to three samples after the last vector of a run (kept apart, so
+    that the run's loop needs few registers). */
+template <bool spreads, typename Gain, typename Mix, typename Width>
+[[gnu::noinline]] void mixAndSpreadRest (float* left,
+                                         float* right,
+                                         const float* dryLeft,
+                                         const float* dryRight,
+                                         int start,
+                                         int numSamples,
+                                         Gain g,
+                                         Mix m,
+                                         Width w) noexcept
+{
+    for (int i = start; i < numSamples; ++i)
+        mixAndSpread<spreads> (left[i], right[i], dryLeft[i], dryRight[i], g.one (i), m.one (i), w.one (i));
+}
+
 /** mixAndSpread on a run of samples, four at a time. */
 template <bool spreads, typename Gain, typename Mix, typename Width>
 void mixAndSpreadRun (float* left,
@@ -68,9 +85,9 @@ void mixAndSpreadRun (float* left,
                       Mix m,
                       Width w) noexcept
 {
-    auto i = 0;
+    const auto vectorEnd = numSamples & ~3;
 
-    for (; i + 4 <= numSamples; i += 4)
+    for (int i = 0; i < vectorEnd; i += 4)
     {
         auto l = simd::load (left + i), r = simd::load (right + i);
         mixAndSpread<spreads> (l,
@@ -84,8 +101,8 @@ void mixAndSpreadRun (float* left,
         simd::store (right + i, r);
     }
 
-    for (; i < numSamples; ++i)
-        mixAndSpread<spreads> (left[i], right[i], dryLeft[i], dryRight[i], g.one (i), m.one (i), w.one (i));
+    if (vectorEnd < numSamples)
+        mixAndSpreadRest<spreads> (left, right, dryLeft, dryRight, vectorEnd, numSamples, g, m, w);
 }
 } // namespace
 
@@ -116,6 +133,15 @@ void OutputStage::applyGainMixAndWidth (float* left,
         return;
     }
 
+    applyMovingGainMixAndWidth (left, right, dryLeft, dryRight, numSamples);
+}
+
+void OutputStage::applyMovingGainMixAndWidth (float* left,
+                                              float* right,
+                                              const float* dryLeft,
+                                              const float* dryRight,
+                                              int numSamples) noexcept
+{
     // The ramps' values a piece at a time, side by side, then the samples.
     for (int start = 0; start < numSamples; start += rampPiece)
     {
@@ -133,18 +159,20 @@ void OutputStage::applyGainMixAndWidth (float* left,
     }
 }
 
-void OutputStage::applyBypassCrossfade (juce::AudioBuffer<float>& wet,
-                                        juce::AudioBuffer<float>& dry,
+void OutputStage::applyBypassCrossfade (float* left,
+                                        float* right,
+                                        float* dryLeft,
+                                        float* dryRight,
                                         int numSamples,
                                         CorvelProcessor::BypassCrossfade& crossfade) noexcept
 {
     auto& c = crossfade;
+    float* wetChannels[] { left, right };
+    float* dryChannels[] { dryLeft, dryRight };
+    juce::AudioBuffer<float> wet (wetChannels, 2, numSamples), dry (dryChannels, 2, numSamples);
 
     if (! c.bypassed)
     {
-        if (c.wetFadeIn.isFinished() && c.dryFadeOut.isFinished())
-            return;
-
         c.wetFadeIn.apply (wet, numSamples);
         c.dryFadeOut.apply (dry, numSamples);
     }

@@ -22,27 +22,25 @@ public:
     void setMix (float mix) noexcept { mixSmoother.setTargetValue (mix); }
     void setWidth (float width) noexcept { widthSmoother.setTargetValue (width); }
 
-    /** Takes the filtered signal (channels 0 and 1 of wet) against the dry input through
+    /** Takes the filtered signal (left and right, in place) against the dry input through
         gain and mix, width, the soft clipper when clips is set, and the crossfade. */
-    void process (juce::AudioBuffer<float>& wet,
-                  juce::AudioBuffer<float>& dry,
+    void process (float* left,
+                  float* right,
+                  float* dryLeft,
+                  float* dryRight,
                   int numSamples,
                   bool clips,
                   simd::InstructionSet instructionSet,
                   CorvelProcessor::BypassCrossfade& crossfade) noexcept
     {
-        auto* const left = wet.getWritePointer (0);
-        auto* const right = wet.getWritePointer (1);
-
-        applyGainMixAndWidth (left, right, dry.getReadPointer (0), dry.getReadPointer (1), numSamples);
+        applyGainMixAndWidth (left, right, dryLeft, dryRight, numSamples);
 
         if (clips)
-        {
-            SoftClip::applyToSamples (left, numSamples, instructionSet);
-            SoftClip::applyToSamples (right, numSamples, instructionSet);
-        }
+            SoftClip::applyToSamples (left, right, numSamples, instructionSet);
 
-        applyBypassCrossfade (wet, dry, numSamples, crossfade);
+        // Out of bypass with the fades done, the wet signal is the output as it stands.
+        if (crossfade.bypassed || ! crossfade.wetFadeIn.isFinished() || ! crossfade.dryFadeOut.isFinished())
+            applyBypassCrossfade (left, right, dryLeft, dryRight, numSamples, crossfade);
     }
 
 private:
@@ -52,8 +50,19 @@ private:
                                const float* dryRight,
                                int numSamples) noexcept;
 
-    static void applyBypassCrossfade (juce::AudioBuffer<float>& wet,
-                                      juce::AudioBuffer<float>& dry,
+    /** The same while a ramp moves (kept apart, so that the ramps' buffers cost nothing
+        while they stand still). */
+    [[gnu::noinline]] void applyMovingGainMixAndWidth (float* left,
+                                                       float* right,
+                                                       const float* dryLeft,
+                                                       const float* dryRight,
+                                                       int numSamples) noexcept;
+
+    /** The crossfade, while bypass is on or a fade out of it still runs. */
+    static void applyBypassCrossfade (float* left,
+                                      float* right,
+                                      float* dryLeft,
+                                      float* dryRight,
                                       int numSamples,
                                       CorvelProcessor::BypassCrossfade& crossfade) noexcept;
 

@@ -24,29 +24,41 @@ void applyOneByOne (float* samples, int numSamples) noexcept
     std::memcpy (samples, &x, sizeof (x));
 }
 
-[[gnu::target ("avx2"), gnu::flatten]] void applyFourByFour (float* samples, int numSamples) noexcept
+/** The last samples after the vectors, at most three. */
+[[gnu::always_inline]] inline void applyToRest (float* samples, int numSamples) noexcept
 {
-    auto i = 0;
+    for (int i = 0; i < (numSamples & 3); ++i)
+        samples[i] = SoftClip::apply (samples[i]);
+}
 
-    for (; i + 4 <= numSamples; i += 4)
-        applyToFour (samples + i);
+[[gnu::target ("avx2"), gnu::flatten]] void applyFourByFour (float* left, float* right, int numSamples) noexcept
+{
+    const auto vectorEnd = numSamples & ~3;
 
-    applyOneByOne (samples + i, numSamples - i);
+    for (int i = 0; i < vectorEnd; i += 4)
+    {
+        applyToFour (left + i);
+        applyToFour (right + i);
+    }
+
+    applyToRest (left + vectorEnd, numSamples);
+    applyToRest (right + vectorEnd, numSamples);
 }
 #endif
 } // namespace
 
-void SoftClip::applyToSamples (float* samples, int numSamples, simd::InstructionSet set) noexcept
+void SoftClip::applyToSamples (float* left, float* right, int numSamples, simd::InstructionSet set) noexcept
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (set == simd::InstructionSet::avx2)
     {
-        applyFourByFour (samples, numSamples);
+        applyFourByFour (left, right, numSamples);
         return;
     }
 #else
     (void) set;
 #endif
 
-    applyOneByOne (samples, numSamples);
+    applyOneByOne (left, numSamples);
+    applyOneByOne (right, numSamples);
 }

@@ -16,9 +16,9 @@ public:
     /** One sample. */
     static float apply (float sample) noexcept { return static_cast<float> (curve (static_cast<double> (sample))); }
 
-    /** Every sample of a buffer: four at a time with AVX2, else one at a time (two-double
+    /** Every sample of two channels: four at a time with AVX2, else one at a time (two-double
         vectors are no faster than single numbers at the curve's divisions). */
-    static void applyToSamples (float* samples, int numSamples, simd::InstructionSet set) noexcept;
+    static void applyToSamples (float* left, float* right, int numSamples, simd::InstructionSet set) noexcept;
 
     /** The curve, for a double or a vector of doubles (always inlined, so that it takes
         the vector instructions of its caller). */

@@ -84,7 +84,7 @@ public:
         if (start < numSamples)
         {
             formantKernel.processConstant (getRestingFormantControl(), left + start, right + start, numSamples - start);
-            displayCounter = (displayCounter + numSamples - start) % 8;
+            displayCounter = (displayCounter + numSamples - start) & 7; // % 8, never negative
         }
 
         lfoWasActive = running;
@@ -106,21 +106,18 @@ public:
     /** No ramp of a formant that is on moves (the formant control must be loaded). */
     bool isFormantBankAtRest() const noexcept
     {
-        const auto busyFormants = formantControl.getBusyFormants();
+        // A formant that is off holds its filters and ramps wherever they stand.
+        auto moving = false;
+        auto onFormants = 0;
 
         for (size_t f = 0; f < (size_t) numFormants; ++f)
         {
             const auto& onRamp = formantOnRamps[f];
-
-            if (onRamp.isMoving())
-                return false;
-
-            // A formant that is off holds its filters and ramps wherever they stand.
-            if (onRamp.getTargetValue() > 0.0f && (busyFormants & (1 << f)) != 0)
-                return false;
+            moving |= onRamp.isMoving();
+            onFormants |= (onRamp.getTargetValue() > 0.0f ? 1 : 0) << f;
         }
 
-        return true;
+        return ! moving && (formantControl.getBusyFormants() & onFormants) == 0;
     }
 
     /** The filters' control while nothing moves: everything read as it stands. */

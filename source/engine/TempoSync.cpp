@@ -33,39 +33,37 @@ void TempoSync::restartColumn (LfoColumn column) noexcept
 }
 
 //==============================================================================
-void TempoSync::readHostPosition (juce::AudioPlayHead* playHead)
+void TempoSync::readHostPosition (juce::AudioPlayHead& playHead)
 {
     hostPosition = HostPosition();
+    hostPositionIsDefault = false;
 
-    if (playHead != nullptr)
+    if (const auto position = playHead.getPosition())
     {
-        if (const auto position = playHead->getPosition())
+        if (const auto bpm = position->getBpm())
+            hostPosition.tempo = *bpm;
+
+        if (const auto signature = position->getTimeSignature())
         {
-            if (const auto bpm = position->getBpm())
-                hostPosition.tempo = *bpm;
-
-            if (const auto signature = position->getTimeSignature())
-            {
-                hostPosition.numerator = signature->numerator;
-                hostPosition.denominator = signature->denominator;
-            }
-
-            if (const auto ppq = position->getPpqPosition())
-            {
-                hostPosition.ppqPosition = *ppq;
-                hostPosition.hasPpqPosition = true;
-            }
-
-            if (const auto loop = position->getLoopPoints())
-            {
-                hostPosition.loopStart = loop->ppqStart;
-                hostPosition.loopEnd = loop->ppqEnd;
-            }
-
-            hostPosition.isPlaying = position->getIsPlaying();
-            hostPosition.isRecording = position->getIsRecording();
-            hostPosition.isLooping = position->getIsLooping();
+            hostPosition.numerator = signature->numerator;
+            hostPosition.denominator = signature->denominator;
         }
+
+        if (const auto ppq = position->getPpqPosition())
+        {
+            hostPosition.ppqPosition = *ppq;
+            hostPosition.hasPpqPosition = true;
+        }
+
+        if (const auto loop = position->getLoopPoints())
+        {
+            hostPosition.loopStart = loop->ppqStart;
+            hostPosition.loopEnd = loop->ppqEnd;
+        }
+
+        hostPosition.isPlaying = position->getIsPlaying();
+        hostPosition.isRecording = position->getIsRecording();
+        hostPosition.isLooping = position->getIsLooping();
     }
 
     if (! std::isfinite (hostPosition.tempo) || hostPosition.tempo <= 0.0)
@@ -153,16 +151,11 @@ void TempoSync::updateSyncedRates (const Columns& columns) noexcept
         if (r != vowelLfo.getRate())
             vowelLfo.setRate (r > 0.0f ? r : 0.01f);
     }
-
-    syncSwitched = { false, false };
 }
 
 void TempoSync::resyncToBarLine (const Columns& columns) noexcept
 {
     const auto bits = resyncBits;
-
-    if (bits == 0)
-        return;
 
     const auto samples = static_cast<int32_t> (juce::jmin (samplesToResync, 2147483647.0));
     const auto wants = [&columns, bits] (LfoColumn column)

@@ -45,14 +45,30 @@ public:
     /** Everything above for one block, before the block's audio. */
     void processBlock (juce::AudioPlayHead* playHead, double sampleRate, const Columns& columns)
     {
-        readHostPosition (playHead);
+        // Without a play head the position is the default one, which needs no checks.
+        if (playHead != nullptr)
+        {
+            readHostPosition (*playHead);
+        }
+        else if (! hostPositionIsDefault)
+        {
+            hostPosition = HostPosition();
+            hostPositionIsDefault = true;
+        }
 
         if (isHostPlaying())
             planBarLineResync (sampleRate);
 
-        updateSyncedRates (columns);
-        applyPowerChanges (columns);
-        resyncToBarLine (columns);
+        if (columns.synced[0] || columns.synced[1] || columns.synced[2])
+            updateSyncedRates (columns);
+
+        syncSwitched = { false, false };
+
+        if (powerChangeBits != 0)
+            applyPowerChanges (columns);
+
+        if (resyncBits != 0)
+            resyncToBarLine (columns);
 
         if (isHostPlaying())
         {
@@ -79,7 +95,7 @@ public:
     bool isHostPlaying() const noexcept { return hostPosition.isPlaying || hostPosition.isRecording; }
 
 private:
-    void readHostPosition (juce::AudioPlayHead* playHead);
+    void readHostPosition (juce::AudioPlayHead& playHead);
     void planBarLineResync (double sampleRate) noexcept;
     void updateSyncedRates (const Columns& columns) noexcept;
 
@@ -108,6 +124,7 @@ private:
     corvel::LfoVowel& vowelLfo;
 
     HostPosition hostPosition;
+    bool hostPositionIsDefault = true; // hostPosition is HostPosition()
 
     bool resyncPending = true;
     int resyncBits = 1;

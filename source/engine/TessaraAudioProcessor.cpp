@@ -16,6 +16,10 @@
 #include <mutex>
 #include <random>
 
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
 namespace P = ParameterIndex;
 
 namespace
@@ -436,7 +440,7 @@ float TessaraAudioProcessor::getParameterValueOr (int index, float fallback) con
 
 bool TessaraAudioProcessor::isColumnSynced (ParameterIndex::LfoColumn column) const noexcept
 {
-    return getParameterValueOr (ParameterIndex::columns[(size_t) column].sync, 0.0f) > 0.5f;
+    return getParameterValue (ParameterIndex::columns[(size_t) column].sync) > 0.5f;
 }
 
 float TessaraAudioProcessor::getSyncedCycles (ParameterIndex::LfoColumn column) const noexcept
@@ -554,15 +558,15 @@ void TessaraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
         if (stereoIn)
         {
-            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, start, n);
-            processSubBlock (view, n);
+            auto* const* channels = buffer.getArrayOfWritePointers();
+            processSubBlock (channels[0] + start, channels[1] + start, n);
         }
         else
         {
             for (int ch = 0; ch < 2; ++ch)
                 mono.copyFrom (ch, 0, buffer, 0, start, n);
 
-            processSubBlock (mono, n);
+            processSubBlock (mono.getWritePointer (0), mono.getWritePointer (1), n);
 
             for (int ch = 0; ch < outs; ++ch)
                 buffer.copyFrom (ch, start, mono, ch, 0, n);
@@ -583,35 +587,75 @@ float sanitised (float x) noexcept
     return std::abs (x) <= inputLimit ? x : (std::isfinite (x) ? std::copysign (inputLimit, x) : 0.0f);
 }
 
-/** The input stage in one pass, four samples at a time: each sample made safe (sanitised)
-    goes to the dry buffer, and padded back to the wet path. */
-void takeInput (float* samples, float* dry, float pad, int numSamples) noexcept
+/** The input stage of both channels in one pass, four samples at a time: each sample made
+    safe (sanitised) goes to the dry buffer, and padded back to the wet path. */
+void takeInput (float* left, float* right, float* dryLeft, float* dryRight, float pad, int numSamples) noexcept
 {
     using simd::Floats;
     using simd::Ints;
 
     const auto lanes = [] (float v) { return Floats { v, v, v, v }; };
     const Ints signBit { INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN };
-    const auto limit = lanes (inputLimit), largest = lanes (std::numeric_limits<float>::max());
-    auto i = 0;
+    const auto limit = lanes (inputLimit), largest = lanes (std::numeric_limits<float>::max()), padding = lanes (pad);
 
-    for (; i + 4 <= numSamples; i += 4)
+    const auto takeFour = [&] (float* samples, float* dry)
     {
-        const auto x = simd::load (samples + i);
+        const auto x = simd::load (samples);
         const auto magnitude = (Floats) ((Ints) x & ~signBit);
         const auto limited = (Floats) (((Ints) x & signBit) | (Ints) limit);
         const auto safe = simd::select (magnitude <= limit, x, simd::select (magnitude <= largest, limited, Floats {}));
-        simd::store (dry + i, safe);
-        simd::store (samples + i, safe * pad);
+        simd::store (dry, safe);
+        simd::store (samples, safe * padding);
+    };
+
+    const auto vectorEnd = numSamples & ~3;
+
+    for (int i = 0; i < vectorEnd; i += 4)
+    {
+        takeFour (left + i, dryLeft + i);
+        takeFour (right + i, dryRight + i);
     }
 
-    for (; i < numSamples; ++i)
+    // At most three samples are left (a count the compiler knows is too short to vectorise).
+    for (int k = 0; k < (numSamples & 3); ++k)
     {
-        dry[i] = sanitised (samples[i]);
-        samples[i] = dry[i] * pad;
+        const auto i = vectorEnd + k;
+        dryLeft[i] = sanitised (left[i]);
+        left[i] = dryLeft[i] * pad;
+        dryRight[i] = sanitised (right[i]);
+        right[i] = dryRight[i] * pad;
     }
 }
 
+/** Denormals flushed to zero while it lives, as juce::ScopedNoDenormals does; on x86 in
+    line, and the status register is written only where it lacks the two flags. */
+class ScopedFlushToZero
+{
+public:
+#if defined(__SSE__) || defined(__x86_64__)
+    ScopedFlushToZero() noexcept
+    {
+        if (changes)
+            _mm_setcsr (saved | flags);
+    }
+
+    ~ScopedFlushToZero()
+    {
+        if (changes)
+            _mm_setcsr (saved);
+    }
+
+private:
+    static constexpr unsigned int flags = 0x8040; // flush to zero, denormals are zero
+    const unsigned int saved = _mm_getcsr();
+    const bool changes = (saved & flags) != flags;
+#else
+private:
+    const juce::ScopedNoDenormals noDenormals;
+#endif
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedFlushToZero)
+};
 } // namespace
 
 float TessaraAudioProcessor::softClip (float sample) noexcept
@@ -619,41 +663,42 @@ float TessaraAudioProcessor::softClip (float sample) noexcept
     return SoftClip::apply (sample);
 }
 
-void TessaraAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int numSamples)
+void TessaraAudioProcessor::processSubBlock (float* left, float* right, int numSamples)
 {
-    const juce::ScopedNoDenormals noDenormals;
+    const ScopedFlushToZero flushToZero;
 
     if (isFullyBypassed())
         return;
 
     auto& dry = getDryBuffer();
-    auto* const left = buffer.getWritePointer (0);
-    auto* const right = buffer.getWritePointer (1);
+    auto* const dryLeft = dry.getWritePointer (0);
+    auto* const dryRight = dry.getWritePointer (1);
 
-    takeInput (left, dry.getWritePointer (0), 0.45f, numSamples);
-    takeInput (right, dry.getWritePointer (1), 0.45f, numSamples);
+    takeInput (left, right, dryLeft, dryRight, 0.45f, numSamples);
 
     const auto runs = [this] (int power, int amount)
-    { return getParameterValueOr (power, 0.0f) > 0.5f && getParameterValueOr (amount, 0.0f) > 0.0f; };
+    { return getParameterValue (power) > 0.5f && getParameterValue (amount) > 0.0f; };
 
     SubBlockEngine::Settings engineSettings;
     engineSettings.running = { runs (P::driftLfoPower, P::driftLfoAmount),
                                runs (P::emphasisLfoPower, P::emphasisLfoAmount),
                                runs (P::vowelLfoPower, P::vowelLfoAmount) };
-    engineSettings.drift = getParameterValueOr (P::driftAmount, 0.5f);
-    engineSettings.emphasis = getParameterValueOr (P::emphasis, 1.0f);
-    engineSettings.vowelSpread = getParameterValueOr (P::vowelSpread, 0.5f);
-    engineSettings.vowelSize = getParameterValueOr (P::vowelSize, 0.5f);
+    engineSettings.drift = getParameterValue (P::driftAmount);
+    engineSettings.emphasis = getParameterValue (P::emphasis);
+    engineSettings.vowelSpread = getParameterValue (P::vowelSpread);
+    engineSettings.vowelSize = getParameterValue (P::vowelSize);
     engineSettings.driftShapeId = driftShapeId;
     engineSettings.emphasisShapeId = emphasisShapeId;
     engineSettings.vowelLfoMode = vowelLfoMode;
 
     engine.process (engineSettings, left, right, numSamples);
 
-    outputStage.process (buffer,
-                         dry,
+    outputStage.process (left,
+                         right,
+                         dryLeft,
+                         dryRight,
                          numSamples,
-                         getParameterValueOr (P::softClip, 1.0f) >= 0.5f,
+                         getParameterValue (P::softClip) >= 0.5f,
                          formantKernel.getInstructionSet(),
                          getBypassCrossfade());
 }

@@ -194,7 +194,7 @@ private:
 
     /** One sub-block: the input stage, the sub-block engine (modulators, formant control
         and kernel), the output stage. */
-    void processSubBlock (juce::AudioBuffer<float>& buffer, int numSamples);
+    void processSubBlock (float* left, float* right, int numSamples);
 
     /** The six band filters and their formant ramps as objects, one per filter. */
     struct FormantObjects

@@ -8,6 +8,11 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
+
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
 
 namespace
 {
@@ -136,6 +141,34 @@ TEST (AudioLoop, MixZeroGivesTheInputMadeSafe)
         }
     }
 }
+
+#if defined(__SSE__) || defined(__x86_64__)
+TEST (AudioLoop, DenormalsAreFlushedAndTheCallersFloatingPointModeIsKept)
+{
+    // A denormal input sample becomes silence (through Mix 0, where the output is the dry
+    // input as the engine reads it), whether or not the caller has the flush-to-zero and
+    // denormals-are-zero flags set; afterwards the modes stand as the caller had them (the
+    // sticky exception bits aside).
+    constexpr unsigned int flags = 0x8040, exceptionBits = 0x3f;
+    const auto original = _mm_getcsr();
+    Engine engine;
+    engine.settle ({ { P::mix, 0.0f }, { P::stereoWidth, 0.5f }, { P::softClip, 0.0f } });
+
+    for (const auto callerFlags : { 0u, flags })
+    {
+        const auto callerMode = (original & ~flags & ~exceptionBits) | callerFlags;
+        auto buffer = constant (16, std::numeric_limits<float>::denorm_min());
+        _mm_setcsr (callerMode);
+        engine.process (buffer);
+        const auto modeAfter = _mm_getcsr() & ~exceptionBits;
+        _mm_setcsr (original);
+
+        EXPECT_EQ (modeAfter, callerMode) << "caller's flags " << callerFlags;
+        EXPECT_EQ (buffer.getSample (0, 5), 0.0f) << "caller's flags " << callerFlags;
+        EXPECT_EQ (buffer.getSample (1, 15), 0.0f) << "caller's flags " << callerFlags;
+    }
+}
+#endif
 
 TEST (AudioLoop, WidthZeroSumsToMono)
 {

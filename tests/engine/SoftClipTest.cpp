@@ -44,15 +44,22 @@ TEST (SoftClip, EveryInstructionSetGivesTheBitsOfOneSampleAtATime)
         {
             for (size_t start = 0; start + (size_t) length <= values.size(); start += (size_t) length + 1)
             {
-                std::vector<float> samples (values.begin() + (long) start, values.begin() + (long) start + length);
-                SoftClip::applyToSamples (samples.data(), length, set);
+                // Two channels, the second with the values the other way round.
+                std::vector<float> left (values.begin() + (long) start, values.begin() + (long) start + length);
+                std::vector<float> right (left.rbegin(), left.rend());
+                SoftClip::applyToSamples (left.data(), right.data(), length, set);
 
                 for (int i = 0; i < length; ++i)
                 {
-                    const auto expected = SoftClip::apply (values[start + (size_t) i]);
-                    ASSERT_EQ (std::memcmp (&samples[(size_t) i], &expected, sizeof (float)), 0)
-                        << "value " << values[start + (size_t) i] << ": " << samples[(size_t) i] << " instead of "
-                        << expected << (set == simd::InstructionSet::avx2 ? " (AVX2)" : "");
+                    const auto value = values[start + (size_t) i];
+                    const auto expected = SoftClip::apply (value);
+                    const auto* const side = set == simd::InstructionSet::avx2 ? " (AVX2)" : "";
+                    ASSERT_EQ (std::memcmp (&left[(size_t) i], &expected, sizeof (float)), 0)
+                        << "value " << value << ": " << left[(size_t) i] << " instead of " << expected << side
+                        << ", left of two";
+                    ASSERT_EQ (std::memcmp (&right[(size_t) (length - 1 - i)], &expected, sizeof (float)), 0)
+                        << "value " << value << ": " << right[(size_t) (length - 1 - i)] << " instead of " << expected
+                        << side << ", right of two";
                 }
             }
         }
