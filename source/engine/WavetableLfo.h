@@ -324,6 +324,14 @@ inline void WavetableLfo::tick (WavetableLfo& a,
     auto smoothed = _mm_set_pd (runningB.smoothed, runningA.smoothed);
     auto output = _mm_set_ps (0.0f, 0.0f, runningB.output, runningA.output);
 
+    // Two neighbouring floats into the low lanes of a vector, from memory of any alignment.
+    const auto loadTwo = [] (const float* source)
+    {
+        double pair;
+        std::memcpy (&pair, source, sizeof (pair));
+        return _mm_castpd_ps (_mm_set_sd (pair));
+    };
+
     // One cycle's wrap, a lane at a time, where a read position reached the table's end (or
     // is no number).
     const auto wrapWhereNeeded = [&]
@@ -357,10 +365,8 @@ inline void WavetableLfo::tick (WavetableLfo& a,
 
         // Each table's two neighbouring points at once: here holds a[i], b[i] in its low
         // lanes, and next a[i + 1], b[i + 1].
-        const auto pointsA =
-            _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (tableA + _mm_cvtsi128_si32 (i))));
-        const auto pointsB = _mm_castpd_ps (
-            _mm_load_sd (reinterpret_cast<const double*> (tableB + _mm_cvtsi128_si32 (_mm_shuffle_epi32 (i, 1)))));
+        const auto pointsA = loadTwo (tableA + _mm_cvtsi128_si32 (i));
+        const auto pointsB = loadTwo (tableB + _mm_cvtsi128_si32 (_mm_shuffle_epi32 (i, 1)));
         const auto here = _mm_unpacklo_ps (pointsA, pointsB);
         const auto next = _mm_movehl_ps (here, here);
         const auto raw = _mm_mul_ps (sign, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, f), here), _mm_mul_ps (f, next)));
@@ -383,8 +389,8 @@ inline void WavetableLfo::tick (WavetableLfo& a,
         const auto i0 = _mm_cvttpd_epi32 (first), i1 = _mm_cvttpd_epi32 (second);
         const auto f = _mm_movelh_ps (_mm_cvtpd_ps (_mm_sub_pd (first, _mm_cvtepi32_pd (i0))),
                                       _mm_cvtpd_ps (_mm_sub_pd (second, _mm_cvtepi32_pd (i1))));
-        const auto pointsOf = [] (const float* table, __m128i index)
-        { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (table + _mm_cvtsi128_si32 (index)))); };
+        const auto pointsOf = [&loadTwo] (const float* table, __m128i index)
+        { return loadTwo (table + _mm_cvtsi128_si32 (index)); };
         const auto points0 = _mm_unpacklo_ps (pointsOf (tableA, i0), pointsOf (tableB, _mm_shuffle_epi32 (i0, 1)));
         const auto points1 = _mm_unpacklo_ps (pointsOf (tableA, i1), pointsOf (tableB, _mm_shuffle_epi32 (i1, 1)));
         const auto here = _mm_movelh_ps (points0, points1);
@@ -467,9 +473,7 @@ inline void WavetableLfo::tick (WavetableLfo& a,
             for (; k + 2 <= length; k += 2)
             {
                 const auto u = nextTwoSmoothedValues();
-                const auto twoOf = [] (const float* values)
-                { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (values))); };
-                storeTwo (start + k, outputOf (u, _mm_unpacklo_ps (twoOf (amountsA + k), twoOf (amountsB + k))));
+                storeTwo (start + k, outputOf (u, _mm_unpacklo_ps (loadTwo (amountsA + k), loadTwo (amountsB + k))));
             }
 
             if (k < length)
