@@ -179,7 +179,7 @@ template <typename V, int numVectors, bool constantControl, Levels levels, bool 
         if constexpr (numVectors == 2)
             x = pair;
         else
-            x = __builtin_shufflevector (pair, pair, 0, 1, 0, 1, 0, 1, 0, 1);
+            x = __builtin_shufflevector (pair, pair, 0, 1, 2, 3, 0, 1, 2, 3); // (pair holds left, right twice)
 
         V y;
 
