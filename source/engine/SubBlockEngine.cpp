@@ -189,10 +189,7 @@ int SubBlockEngine::processChunks (const Settings& settings,
             if (vowelChanged || (sample == 0 && (driftRuns || vowelStopped)))
                 model.updateVowelFormants (settings.vowelSpread, settings.vowelSize);
 
-            auto end = k + 1;
-
-            if (! vowelMoves)
-                end = chunkLength;
+            auto end = vowelMoves ? k + 1 : chunkLength;
 
             while (end < chunkLength && vowels[end] == vowels[k])
                 ++end;

@@ -84,7 +84,7 @@ public:
         if (start < numSamples)
         {
             formantKernel.processConstant (getRestingFormantControl(), left + start, right + start, numSamples - start);
-            displayCounter = (displayCounter + numSamples - start) & 7; // % 8, never negative
+            displayCounter = (displayCounter + numSamples - start) % 8;
         }
 
         lfoWasActive = running;

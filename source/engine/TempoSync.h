@@ -124,7 +124,9 @@ private:
     corvel::LfoVowel& vowelLfo;
 
     HostPosition hostPosition;
-    bool hostPositionIsDefault = true; // hostPosition is HostPosition()
+    // hostPosition is HostPosition(): without a play head it is written only once, since
+    // writing it anew on every block makes the reads that follow wait for the store.
+    bool hostPositionIsDefault = true;
 
     bool resyncPending = true;
     int resyncBits = 1;

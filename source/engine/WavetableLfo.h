@@ -355,38 +355,20 @@ inline void WavetableLfo::tick (WavetableLfo& a,
         position = _mm_loadu_pd (lanes);
     };
 
-    // The smoothed table value u of each lane for the next sample.
-    const auto nextSmoothedValues = [&]
+    // The read position of the next sample, after the wrap where needed.
+    const auto nextPosition = [&]
     {
         wrapWhereNeeded();
-        const auto i = _mm_cvttpd_epi32 (position); // never negative: truncation is floor
-        const auto f = _mm_cvtpd_ps (_mm_sub_pd (position, _mm_cvtepi32_pd (i)));
+        const auto here = position;
         position = _mm_add_pd (position, increment);
-
-        // Each table's two neighbouring points at once: here holds a[i], b[i] in its low
-        // lanes, and next a[i + 1], b[i + 1].
-        const auto pointsA = loadTwo (tableA + _mm_cvtsi128_si32 (i));
-        const auto pointsB = loadTwo (tableB + _mm_cvtsi128_si32 (_mm_shuffle_epi32 (i, 1)));
-        const auto here = _mm_unpacklo_ps (pointsA, pointsB);
-        const auto next = _mm_movehl_ps (here, here);
-        const auto raw = _mm_mul_ps (sign, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, f), here), _mm_mul_ps (f, next)));
-
-        smoothed = _mm_add_pd (_mm_mul_pd (outputGain, _mm_cvtps_pd (raw)), _mm_mul_pd (pole, smoothed));
-        return _mm_mul_ps (_mm_add_ps (_mm_cvtpd_ps (smoothed), one), half);
+        return here;
     };
 
-    // The same for two samples at once, in the lanes A, B, A, B: the read positions one after
-    // the other, each read and the smoothing as above.
-    const auto nextTwoSmoothedValues = [&]
+    // The table values of two read positions in the lanes A, B, A, B: each table's two
+    // neighbouring points at once, interpolated.
+    const auto rawValues = [&] (__m128d first, __m128d second)
     {
-        wrapWhereNeeded();
-        const auto first = position;
-        position = _mm_add_pd (position, increment);
-        wrapWhereNeeded();
-        const auto second = position;
-        position = _mm_add_pd (position, increment);
-
-        const auto i0 = _mm_cvttpd_epi32 (first), i1 = _mm_cvttpd_epi32 (second);
+        const auto i0 = _mm_cvttpd_epi32 (first), i1 = _mm_cvttpd_epi32 (second); // never negative: truncation is floor
         const auto f = _mm_movelh_ps (_mm_cvtpd_ps (_mm_sub_pd (first, _mm_cvtepi32_pd (i0))),
                                       _mm_cvtpd_ps (_mm_sub_pd (second, _mm_cvtepi32_pd (i1))));
         const auto pointsOf = [&loadTwo] (const float* table, __m128i index)
@@ -395,13 +377,33 @@ inline void WavetableLfo::tick (WavetableLfo& a,
         const auto points1 = _mm_unpacklo_ps (pointsOf (tableA, i1), pointsOf (tableB, _mm_shuffle_epi32 (i1, 1)));
         const auto here = _mm_movelh_ps (points0, points1);
         const auto next = _mm_movehl_ps (points1, points0);
-        const auto raw = _mm_mul_ps (sign, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, f), here), _mm_mul_ps (f, next)));
+        return _mm_mul_ps (sign, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, f), here), _mm_mul_ps (f, next)));
+    };
 
+    // One step of the smoothing, on the table values in the low lanes of raw.
+    const auto smoothedValue = [&] (__m128 raw)
+    {
         smoothed = _mm_add_pd (_mm_mul_pd (outputGain, _mm_cvtps_pd (raw)), _mm_mul_pd (pole, smoothed));
-        const auto smoothedFirst = _mm_cvtpd_ps (smoothed);
-        smoothed =
-            _mm_add_pd (_mm_mul_pd (outputGain, _mm_cvtps_pd (_mm_movehl_ps (raw, raw))), _mm_mul_pd (pole, smoothed));
-        return _mm_mul_ps (_mm_add_ps (_mm_movelh_ps (smoothedFirst, _mm_cvtpd_ps (smoothed)), one), half);
+        return _mm_cvtpd_ps (smoothed);
+    };
+
+    const auto scaled = [&] (__m128 values) { return _mm_mul_ps (_mm_add_ps (values, one), half); };
+
+    // The smoothed table value u of each lane for the next sample.
+    const auto nextSmoothedValues = [&]
+    {
+        const auto here = nextPosition();
+        return scaled (smoothedValue (rawValues (here, here)));
+    };
+
+    // The same for two samples at once, in the lanes A, B, A, B.
+    const auto nextTwoSmoothedValues = [&]
+    {
+        const auto first = nextPosition();
+        const auto second = nextPosition();
+        const auto raw = rawValues (first, second);
+        const auto smoothedFirst = smoothedValue (raw);
+        return scaled (_mm_movelh_ps (smoothedFirst, smoothedValue (_mm_movehl_ps (raw, raw))));
     };
 
     const auto store = [&] (int k)
