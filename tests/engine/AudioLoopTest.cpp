@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "AudioThreadWatch.h"
 #include "engine/ParameterIndex.h"
 #include "engine/SyncRates.h"
 #include "engine/TessaraAudioProcessor.h"
@@ -677,4 +678,54 @@ TEST (AudioLoop, AllocatesNothing)
     }
 
     EXPECT_EQ (allocations.get(), 0u);
+}
+
+TEST (AudioLoop, LocksNothingAndMakesNoSystemCall)
+{
+    // The host's audio thread must never wait on another thread or on the system: with the
+    // LFOs running, synced to a play head that moves, and automation between the blocks.
+    Engine engine;
+    FakePlayHead head;
+    head.playing = true;
+    engine.processor.setPlayHead (&head);
+    auto buffer = noise (20000);
+
+    for (auto index : { P::driftLfoPower, P::emphasisLfoPower, P::vowelLfoPower, P::vowelLfoSync })
+        engine.set (index, 1.0f);
+
+    engine.process (buffer);
+
+    // Returns the locks that processBlock took. (setValue, the host's automation, takes the
+    // callback lock, which the host's wrapper holds around processBlock too.)
+    const auto run = [&engine, &head, &buffer]
+    {
+        juce::Random random (7);
+        std::size_t locks = 0;
+
+        for (int block = 0; block < 200; ++block)
+        {
+            for (int i = 0; i < P::count; ++i)
+                engine.set (i, random.nextFloat());
+
+            head.ppq += 0.25;
+            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, 0, 1 + random.nextInt (20000));
+            const AudioThreadWatch::ScopedLockCount count;
+            engine.process (view);
+            locks += count.get();
+        }
+
+        return locks;
+    };
+
+    if (AudioThreadWatch::canCountLocks())
+    {
+        EXPECT_EQ (run(), 0u);
+    }
+
+    const auto call = AudioThreadWatch::firstSystemCall ([&run] { run(); });
+
+    if (call == AudioThreadWatch::cannotTrap)
+        GTEST_SKIP() << "system calls cannot be trapped here";
+
+    EXPECT_EQ (call, AudioThreadWatch::noSystemCall) << "system call " << call;
 }
