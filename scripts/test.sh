@@ -123,7 +123,7 @@ for config in $configs; do
             fi
             # The audio engine: medians of interleaved repetitions, against the floor.
             "$root/scripts/with-display.sh" "${pin[@]}" "$bench" --benchmark_filter='^ProcessBlock' \
-                --benchmark_repetitions=15 --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true \
+                --benchmark_repetitions=31 --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true \
                 --benchmark_display_aggregates_only=true
             "$root/scripts/with-display.sh" "${pin[@]}" "$bench" --benchmark_filter='-^ProcessBlock' \
                 --benchmark_min_time=0.05
