@@ -24,13 +24,6 @@ void applyOneByOne (float* samples, int numSamples) noexcept
     std::memcpy (samples, &x, sizeof (x));
 }
 
-/** The last samples after the vectors, at most three. */
-[[gnu::always_inline]] inline void applyToRest (float* samples, int numSamples) noexcept
-{
-    for (int i = 0; i < (numSamples & 3); ++i)
-        samples[i] = SoftClip::apply (samples[i]);
-}
-
 [[gnu::target ("avx2"), gnu::flatten]] void applyFourByFour (float* left, float* right, int numSamples) noexcept
 {
     const auto vectorEnd = numSamples & ~3;
@@ -41,8 +34,9 @@ void applyOneByOne (float* samples, int numSamples) noexcept
         applyToFour (right + i);
     }
 
-    applyToRest (left + vectorEnd, numSamples);
-    applyToRest (right + vectorEnd, numSamples);
+    // At most three samples are left (a count the compiler knows is too short to vectorise).
+    applyOneByOne (left + vectorEnd, numSamples & 3);
+    applyOneByOne (right + vectorEnd, numSamples & 3);
 }
 #endif
 } // namespace

@@ -443,7 +443,7 @@ inline void WavetableLfo::tick (WavetableLfo& a,
         // value too (smooth's output then is stepTable's).
         constexpr int piece = 32;
         float amountsA[piece], amountsB[piece];
-        const auto restHalf = _mm_mul_ps (_mm_add_ps (rest, one), half);
+        const auto restHalf = scaled (rest);
 
         for (int start = 0; start < numSamples; start += piece)
         {
