@@ -3,6 +3,7 @@
 #include "engine/TangentTerms.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <type_traits>
 
@@ -67,38 +68,65 @@ template <typename D>
     return gains;
 }
 
-/** BandFilter::integratorGain in every lane, computed in vectors of doubles D. */
-template <typename D>
-[[gnu::always_inline]] inline Floats integratorGains (Floats frequency, Floats period) noexcept
+/** BandFilter::integratorGain in every lane of N vectors, computed in vectors of doubles D:
+    one test of all their angles, and then their tangents, so that the N chains of
+    arithmetic overlap. */
+template <typename D, size_t N>
+[[gnu::always_inline]] inline std::array<Floats, N> integratorGains (const std::array<Floats, N>& frequency,
+                                                                     const std::array<Floats, N>& period) noexcept
 {
     const D halfPi = D {} + pi * 0.5, quarterPi = D {} + pi * 0.25;
-
-    auto scaled = DoubleLanes<D> (frequency);
-
-    for (auto& v : scaled.v)
-        v = (2.0 * pi) * v;
-
-    const auto angle = scaled.toFloats() * period * 0.5f;
 
     // Outside 0 .. pi / 2 the scalar code turns to std::tan: so does every lane here. (A
     // float's double lies below pi / 2 exactly when the float lies below the float next
     // above pi / 2.)
     const Floats zero {}, aboveHalfPi = zero + 1.57079637050628662109375f;
+    std::array<Floats, N> angle, gains;
+    auto inRange = ~Ints {};
 
-    if (! simd::all ((angle >= zero) & (angle < aboveHalfPi)))
-        return integratorGainsOneByOne (frequency, period);
-
-    auto x = DoubleLanes<D> (angle);
-
-    // Above pi / 4, tan (x) = 1 / tan (pi / 2 - x): the same terms, divided the other way.
-    for (auto& v : x.v)
+    for (size_t n = 0; n < N; ++n)
     {
-        const auto reflect = v > quarterPi;
-        const TangentTerms<D> terms (select (reflect, halfPi - v, v));
-        v = select (reflect, terms.denominator, terms.numerator) / select (reflect, terms.numerator, terms.denominator);
+        auto scaled = DoubleLanes<D> (frequency[n]);
+
+        for (auto& v : scaled.v)
+            v = (2.0 * pi) * v;
+
+        angle[n] = scaled.toFloats() * period[n] * 0.5f;
+        inRange &= (angle[n] >= zero) & (angle[n] < aboveHalfPi);
     }
 
-    return x.toFloats();
+    if (! simd::all (inRange))
+    {
+        for (size_t n = 0; n < N; ++n)
+            gains[n] = integratorGainsOneByOne (frequency[n], period[n]);
+
+        return gains;
+    }
+
+    // Above pi / 4, tan (x) = 1 / tan (pi / 2 - x): the same terms, divided the other way.
+    for (size_t n = 0; n < N; ++n)
+    {
+        auto x = DoubleLanes<D> (angle[n]);
+
+        for (auto& v : x.v)
+        {
+            const auto reflect = v > quarterPi;
+            const TangentTerms<D> terms (select (reflect, halfPi - v, v));
+            v = select (reflect, terms.denominator, terms.numerator)
+                / select (reflect, terms.numerator, terms.denominator);
+        }
+
+        gains[n] = x.toFloats();
+    }
+
+    return gains;
+}
+
+/** BandFilter::integratorGain in every lane, computed in vectors of doubles D. */
+template <typename D>
+[[gnu::always_inline]] inline Floats integratorGains (Floats frequency, Floats period) noexcept
+{
+    return integratorGains<D, 1> ({ frequency }, { period })[0];
 }
 
 /** The q of a resonance, as BandFilter computes it: 1 / (2 (1 - r)) in double precision. */
@@ -734,9 +762,9 @@ struct FormantBankControl::Paths
         if constexpr (frequencyMoves)
         {
             const auto& period = lanes.period;
-            const Floats periods[3] { __builtin_shufflevector (period, period, 0, 1, 2, 0),
-                                      __builtin_shufflevector (period, period, 1, 2, 0, 1),
-                                      __builtin_shufflevector (period, period, 2, 0, 1, 2) };
+            const std::array<Floats, 3> periods { __builtin_shufflevector (period, period, 0, 1, 2, 0),
+                                                  __builtin_shufflevector (period, period, 1, 2, 0, 1),
+                                                  __builtin_shufflevector (period, period, 2, 0, 1, 2) };
 
             // (Past the end of the run, up to the next four, the last sample again.)
             for (int i = numSamples; i % 4 != 0; ++i)
@@ -746,9 +774,10 @@ struct FormantBankControl::Paths
             {
                 const auto f0 = pending[i].frequency, f1 = pending[i + 1].frequency, f2 = pending[i + 2].frequency,
                            f3 = pending[i + 3].frequency;
-                const auto a = integratorGains<D> (__builtin_shufflevector (f0, f1, 0, 1, 2, 4), periods[0]);
-                const auto b = integratorGains<D> (__builtin_shufflevector (f1, f2, 1, 2, 4, 5), periods[1]);
-                const auto c = integratorGains<D> (__builtin_shufflevector (f2, f3, 2, 4, 5, 6), periods[2]);
+                const auto [a, b, c] = integratorGains<D, 3> ({ __builtin_shufflevector (f0, f1, 0, 1, 2, 4),
+                                                                __builtin_shufflevector (f1, f2, 1, 2, 4, 5),
+                                                                __builtin_shufflevector (f2, f3, 2, 4, 5, 6) },
+                                                              periods);
                 gs[i] = __builtin_shufflevector (a, a, 0, 1, 2, 2);
                 gs[i + 1] = __builtin_shufflevector (a, b, 3, 4, 5, 5);
                 gs[i + 2] = __builtin_shufflevector (b, c, 2, 3, 4, 4);
